@@ -1,0 +1,22 @@
+#pragma once
+// Builds one whole game run: the engine, every service, the game's components and
+// procedures, started in the launch procedure.
+#include "platform/app/engine.h"
+
+#include <memory>
+
+namespace hs {
+
+struct GameOptions {
+    std::string dataPath;        // persistent data folder
+    std::string contentRoot;     // empty: the shipped content
+    std::uint32_t seed = 20261223u;
+    bool headless = true;
+};
+
+std::unique_ptr<Engine> CreateGame(const GameOptions& options);
+
+// The persistent data folder of the installed game (SDL's per-user folder).
+std::string DefaultDataPath();
+
+} // namespace hs

@@ -1,0 +1,76 @@
+#include "platform/app/engine.h"
+
+#include "platform/app/input.h"
+#include "platform/core/log.h"
+#include "platform/services/data_table_store.h"
+#include "platform/services/resource_loader.h"
+
+#include <filesystem>
+
+namespace hs {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine::Engine(EngineOptions options)
+    : random(options.seed), world(*this), m_options(std::move(options)) {
+    if (m_options.contentRoot.empty()) m_options.contentRoot = ResourceLoader::FindContentRoot();
+    std::error_code ec;
+    if (!m_options.dataPath.empty()) std::filesystem::create_directories(m_options.dataPath, ec);
+    resources = std::make_unique<ResourceLoader>(m_options.contentRoot);
+    dataTables = std::make_unique<DataTableStore>(*resources, events);
+    Add<InputQueue>();
+    m_previous = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    procedures.Shutdown();
+    routines.Clear();
+    tweens.Clear();
+    events.Clear();
+    // Services go in reverse order; the world (and its objects) after them.
+    while (!m_services.empty()) m_services.pop_back();
+    if (g_current == this) g_current = m_previous;
+}
+
+void Engine::AddPhase(FramePhase phase, PhaseFn fn) { m_phases.emplace_back(phase, std::move(fn)); }
+
+void Engine::RunPhase(FramePhase phase, float dt, float realDt) {
+    // Index loop: a hook may register another.
+    for (std::size_t i = 0; i < m_phases.size(); ++i)
+        if (m_phases[i].first == phase) {
+            auto fn = m_phases[i].second;
+            fn(dt, realDt);
+        }
+}
+
+void Engine::Frame(float realSeconds) {
+    time.Advance(realSeconds);
+    const float dt = time.DeltaTime(), rdt = time.RealDeltaTime();
+    routines.SetFrame(time.FrameCount());
+    resources->Update();
+    RunPhase(FramePhase::Loads, dt, rdt);
+    RunPhase(FramePhase::Input, dt, rdt);
+    events.Dispatch();
+    procedures.Update(dt, rdt);
+    RunPhase(FramePhase::Forms, dt, rdt);
+    world.Update(dt);
+    routines.Tick(time.FrameCount(), dt, rdt);
+    tweens.Tick(dt, rdt);
+    RunPhase(FramePhase::Physics, dt, rdt);
+    RunPhase(FramePhase::Render, dt, rdt);
+    routines.TickEndOfFrame(time.FrameCount());
+    RunPhase(FramePhase::EndOfFrame, dt, rdt);
+    world.EndFrame();
+}
+
+void Engine::Shutdown() {
+    if (m_shutdown) return;
+    m_shutdown = true;
+    procedures.Shutdown();
+}
+
+} // namespace hs

@@ -1,0 +1,114 @@
+#pragma once
+// The engine: every platform service of one game run, and the frame in its fixed order.
+//
+// Frame order (tests rely on it):
+//  1 time  2 input  3 event bus  4 procedure  5 forms + scene components
+//  6 routines  7 tweens  8 physics  9 render  10 end of frame (waits, destruction)
+// Loads (resources, scenes) complete at the start of a frame, before input.
+#include "platform/core/event_bus.h"
+#include "platform/core/procedure.h"
+#include "platform/core/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
+#include "platform/core/type_key.h"
+#include "platform/core/world.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hs {
+
+class ResourceLoader;
+class DataTableStore;
+
+// Services and game components kept by the engine, looked up by type.
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+enum class FramePhase { Loads, Input, Forms, Physics, Render, EndOfFrame };
+
+struct EngineOptions {
+    std::string contentRoot;     // folder holding "Assets"; empty: find it
+    std::string dataPath;        // persistent data folder; must be set
+    std::uint32_t seed = 20261223u;
+    bool headless = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running game (the latest made and not yet destroyed).
+    static Engine* Current();
+
+    const EngineOptions& Options() const { return m_options; }
+    const std::string& PersistentDataPath() const { return m_options.dataPath; }
+    bool Headless() const { return m_options.headless; }
+
+    GameTime time;
+    Random random;
+    EventBus events;
+    ProcedureManager procedures;
+    RoutineScheduler routines;
+    TweenManager tweens;
+    World world;
+    std::unique_ptr<ResourceLoader> resources;
+    std::unique_ptr<DataTableStore> dataTables;
+
+    // Typed registry of further services and the game's components. Added ones live
+    // until the engine goes, destroyed in reverse order of adding.
+    template <typename T, typename... A>
+    T* Add(A&&... args) {
+        auto p = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = p.get();
+        m_services.push_back({KeyOf<T>(), raw, std::move(p)});
+        return raw;
+    }
+    template <typename T>
+    T* Get() const {
+        for (auto& s : m_services)
+            if (s.key == KeyOf<T>()) return static_cast<T*>(s.raw);
+        return nullptr;
+    }
+
+    // Hooks that services register for their phase, called in registration order.
+    using PhaseFn = std::function<void(float deltaTime, float realDeltaTime)>;
+    void AddPhase(FramePhase phase, PhaseFn fn);
+
+    // One frame with this much real time passed.
+    void Frame(float realSeconds);
+    // Leaves the active procedure (shutdown) and asks the app to stop.
+    void Shutdown();
+    bool ShutdownRequested() const { return m_shutdown; }
+
+    // Base service: game speed, pause, resume.
+    void ResetNormalGameSpeed() { time.SetTimeScale(1); }
+    void SetGameSpeed(float s) { time.SetTimeScale(s); }
+    void PauseGame() { time.SetPaused(true); }
+    void ResumeGame() { time.SetPaused(false); }
+
+private:
+    struct Entry {
+        TypeKey key;
+        void* raw;  // the T*, so Get works where T is only declared
+        std::unique_ptr<Service> ptr;
+    };
+    void RunPhase(FramePhase phase, float dt, float realDt);
+
+    EngineOptions m_options;
+    std::vector<Entry> m_services;
+    std::vector<std::pair<FramePhase, PhaseFn>> m_phases;
+    bool m_shutdown = false;
+    Engine* m_previous = nullptr;
+};
+
+} // namespace hs

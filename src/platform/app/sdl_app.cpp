@@ -1,0 +1,137 @@
+#include "platform/app/sdl_app.h"
+
+#include "platform/app/input.h"
+#include "platform/core/log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace hs {
+namespace {
+constexpr float kCanvasW = 1080, kCanvasH = 1920;
+
+// Window pixels to design-canvas pixels through the letterbox.
+Vec2 ToCanvas(SDL_Window* w, SDL_Renderer* r, float x, float y) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {x, y};
+    const float s = std::min(ww / kCanvasW, wh / kCanvasH);
+    const float ox = (ww - kCanvasW * s) / 2, oy = (wh - kCanvasH * s) / 2;
+    return {(x - ox) / s, (y - oy) / s};
+}
+} // namespace
+
+SdlApp::SdlApp(Engine& engine, SdlAppOptions options) : m_engine(engine) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("Can not start video: {0}", SDL_GetError());
+        return;
+    }
+    m_win = engine.Get<SdlWindow>();
+    if (!m_win) m_win = engine.Add<SdlWindow>();
+    m_win->window = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                     options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_win->window) {
+        Log::Error("Can not open the window: {0}", SDL_GetError());
+        return;
+    }
+    m_win->renderer = SDL_CreateRenderer(m_win->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_win->renderer) m_win->renderer = SDL_CreateRenderer(m_win->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_win->renderer) {
+        Log::Error("Can not create a renderer: {0}", SDL_GetError());
+        return;
+    }
+    SDL_GetRendererOutputSize(m_win->renderer, &m_win->drawableW, &m_win->drawableH);
+    SDL_StartTextInput();
+    m_ok = true;
+}
+
+SdlApp::~SdlApp() {
+    if (m_win) {
+        if (m_win->renderer) SDL_DestroyRenderer(m_win->renderer);
+        if (m_win->window) SDL_DestroyWindow(m_win->window);
+        m_win->renderer = nullptr;
+        m_win->window = nullptr;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlApp::PumpEvents() {
+    InputQueue* in = m_engine.Get<InputQueue>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: m_quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && in) in->Push({InputEvent::Kind::FocusLost});
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && in) in->Push({InputEvent::Kind::FocusGained});
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                SDL_GetRendererOutputSize(m_win->renderer, &m_win->drawableW, &m_win->drawableH);
+                m_win->dirty = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (in && e.button.button == SDL_BUTTON_LEFT) {
+                InputEvent ie{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp};
+                ie.position = ToCanvas(m_win->window, m_win->renderer, float(e.button.x), float(e.button.y));
+                in->Push(ie);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (in) {
+                InputEvent ie{InputEvent::Kind::PointerMove};
+                ie.position = ToCanvas(m_win->window, m_win->renderer, float(e.motion.x), float(e.motion.y));
+                in->Push(ie);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            if (in) {
+                InputEvent ie{e.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
+                              : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerMove};
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(m_win->window, &ww, &wh);
+                ie.position = ToCanvas(m_win->window, m_win->renderer, e.tfinger.x * ww, e.tfinger.y * wh);
+                ie.pointerId = static_cast<int>(e.tfinger.fingerId & 0x7fffffff) + 1;
+                in->Push(ie);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (in) { InputEvent ie{InputEvent::Kind::TextInput}; ie.text = e.text.text; in->Push(ie); }
+            break;
+        case SDL_TEXTEDITING:
+            if (in) { InputEvent ie{InputEvent::Kind::TextEditing}; ie.text = e.edit.text; in->Push(ie); }
+            break;
+        case SDL_KEYDOWN:
+            if (in) { InputEvent ie{InputEvent::Kind::KeyDown}; ie.key = e.key.keysym.sym; in->Push(ie); }
+            break;
+        default: break;
+        }
+    }
+}
+
+int SdlApp::Run() {
+    if (!m_ok) return 1;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!m_quit && !m_engine.ShutdownRequested()) {
+        PumpEvents();
+        if (m_quit) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>((now - last) / freq);
+        last = now;
+        m_engine.Frame(dt);
+        // Pace to ~60 Hz without spinning; vsync (when present) paces the renderer too.
+        const double spent = (SDL_GetPerformanceCounter() - now) / freq;
+        const double wait = 1.0 / 60.0 - spent;
+        if (wait > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+    }
+    m_engine.Shutdown();
+    return 0;
+}
+
+} // namespace hs

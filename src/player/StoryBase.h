@@ -1,0 +1,22 @@
+#pragma once
+// A story position, copied by value.
+#include <cstdint>
+#include <fmt/format.h>
+#include <string>
+
+namespace hs {
+
+struct StoryBase {
+    std::int32_t Volume = 0;
+    std::int32_t Chapter = 0;
+    std::int32_t Segment = 0;
+
+    StoryBase() = default;
+    StoryBase(std::int32_t volume, std::int32_t chapter, std::int32_t segment)
+        : Volume(volume), Chapter(chapter), Segment(segment) {}
+
+    std::string ToString() const { return fmt::format("volume={0} chapter={1} segment={2}", Volume, Chapter, Segment); }
+    friend bool operator==(const StoryBase&, const StoryBase&) = default;
+};
+
+} // namespace hs
