@@ -1,0 +1,249 @@
+// The content check against a small, complete table set written to a temp folder, and
+// one broken copy per kind of problem.
+#include "data/ContentCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace hs;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Seg(int id, int dialog, std::string trigger, std::string triggerParams, std::string cond, std::string condParams,
+                std::string action, std::string actionParams) {
+    return "\t" + std::to_string(id) + "\t\tname\t" + std::to_string(dialog) + "\t\t\t\t" + trigger + "\t" + triggerParams + "\t" +
+           cond + "\t" + condParams + "\t" + action + "\t" + actionParams + "\tdiary";
+}
+
+std::string Dlg(int id, std::string rule, int next, std::string bg = "", std::string left = "", std::string mid = "",
+                std::string right = "", std::string onEnd = "") {
+    return "\t" + std::to_string(id) + "\t\t蓝汐\t台词\t" + rule + "\t" + std::to_string(next) + "\t\t" + bg + "\t" + left + "\t" + mid +
+           "\t" + right + "\t" + onEnd;
+}
+
+// A table set that passes every check: opening volume 0, volume 1 of two chapters.
+struct ContentSet {
+    std::map<std::string, std::vector<std::string>> rows = {
+        {"Entity", {"\t1\t\tSweet"}},
+        {"Music", {"\t1\t\tm1", "\t2\t\tm2", "\t3\t\tm3"}},
+        {"Scene", {"\t1\t\tMainScene\t2", "\t2\t\tBattleScene\t0", "\t3\t\tLinkGameScene\t3", "\t4\t\tBubbleGameScene\t3",
+                   "\t5\t\tLoginScene\t1"}},
+        {"Sound", {"\t1\t\ts1\t0\tFalse\t1\t0\t100"}},
+        {"UIForm", {"\t1\t\tDialogForm\tDialog\tTrue\tFalse"}},
+        {"UISound", {}},
+        {"Story", {"\t1\t\tmain\t10000001"}},
+        {"StoryVolume", {"\t0\t\t序章\t10000\t10000\t\t\t\t\t", "\t1\t\t第一卷\t10001\t10002\t\t\t\t\t"}},
+        {"StoryChapter", {"\t10000\t\t序章\t10000001\t10000001\t\t\t\t", "\t10001\t\t第一章\t10001001\t10001002\t\t\t\t",
+                          "\t10002\t\t第二章\t10002001\t10002001\t\t\t\t"}},
+        {"StorySegment", {Seg(10000001, 1, "Dialog", "", "DialogEnd", "", "", ""),
+                          Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,10|Water,5"),
+                          Seg(10001002, 0, "Tips", "tip", "GameCompleteOnce", "去历练吧", "Unlock", "Status,Diary"),
+                          Seg(10002001, 20, "Dialog", "", "DialogEnd", "", "AddRoleShi", "欢迎")}},
+        {"StoryDialog", {Dlg(1, "", 2, "bg", "", "por"), Dlg(2, "", 0, "", "", "null"),
+                         Dlg(10, "A|11,B|12", 11, "", "", "", "", "AddLove"), Dlg(11, "", 13), Dlg(12, "", 13), Dlg(13, "", 0),
+                         Dlg(20, "", 0, "bg", "por", "null", "por")}},
+        {"Girl", {"\t1\t\t蓝汐\t7月7日\t烘焙\th1\tp1,p2", "\t2\t\t白诗音\t12月22日\t读书\th2\tp2"}},
+        {"LoveTitle", {"\t0\t\t陌生人"}},
+        {"LevelExp", {"\t1\t\t10", "\t2\t\t100", "\t3\t\t150"}},
+    };
+    std::vector<std::string> files = {"Img/bg.png", "Img/por.png", "Img/h1.png", "Img/h2.png", "Img/p1.png", "Img/p2.png",
+                                      "Img/black.png", "Music/m1.wav", "Music/m2.wav", "Music/m3.wav"};
+    bool scenesFolder = false;
+
+    ContentSet() {
+        for (int id = 100; id <= 114; ++id) rows["UIForm"].push_back("\t" + std::to_string(id) + "\t\tForm" + std::to_string(id) + "\tDefault\tFalse\tTrue");
+        for (int id = 1; id <= 9; ++id) {
+            rows["UISound"].push_back("\t" + std::to_string(id) + "\t\tu" + std::to_string(id) + "\t0\t1");
+            files.push_back("UI/UISounds/u" + std::to_string(id) + ".wav");
+        }
+    }
+
+    // The row of that id (its line starts "\t<id>\t").
+    std::string& Row(const std::string& table, int id) {
+        for (std::string& r : rows[table])
+            if (r.rfind("\t" + std::to_string(id) + "\t", 0) == 0) return r;
+        throw std::runtime_error("no row " + std::to_string(id) + " in " + table);
+    }
+    void Remove(const std::string& table, int id) {
+        auto& v = rows[table];
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const std::string& r) { return r.rfind("\t" + std::to_string(id) + "\t", 0) == 0; }),
+                v.end());
+    }
+    void RemoveFile(const std::string& f) { files.erase(std::remove(files.begin(), files.end(), f), files.end()); }
+
+    // Writes Res/DataTables, Res/Img, ... under root; answers the tables' folder.
+    std::string WriteTo(const fs::path& root) const {
+        const fs::path tables = root / "Res" / "DataTables";
+        fs::create_directories(tables);
+        for (const auto& [name, lines] : rows) {
+            std::ofstream f(tables / (name + ".txt"), std::ios::binary);
+            f << "#\tId\tnote\tcolumns\n";
+            for (const std::string& l : lines) f << l << "\n";
+        }
+        for (const std::string& file : files) {
+            fs::create_directories((root / "Res" / file).parent_path());
+            std::ofstream(root / "Res" / file) << "x";
+        }
+        if (scenesFolder) {
+            fs::create_directories(root / "Scenes");
+            for (const char* s : {"MainScene", "BattleScene", "LinkGameScene", "BubbleGameScene", "LoginScene"})
+                std::ofstream(root / "Scenes" / (std::string(s) + ".json")) << "{}";
+        }
+        return tables.string();
+    }
+};
+
+struct TempDir : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("hs_check_" + std::to_string(::getpid()) + "_" +
+                                                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    void TearDown() override { fs::remove_all(root); }
+};
+
+std::string All(const std::vector<ContentProblem>& problems) {
+    std::string s;
+    for (const ContentProblem& p : problems) s += p.ToString() + "\n";
+    return s;
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(ContentSet&)> breakIt;
+    const char* table;
+    int id;  // -1: the problem names no row
+    const char* column;
+    const char* fragment;
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+
+} // namespace
+
+// Guards against the check reporting problems in a sound table set (the shipped check
+// would then never pass), with and without a scenes folder.
+TEST_F(TempDir, CompleteSetHasNoProblems) {
+    ContentSet set;
+    EXPECT_EQ(All(CheckContent(set.WriteTo(root))), "");
+    set.scenesFolder = true;
+    EXPECT_EQ(All(CheckContent(set.WriteTo(root))), "");
+}
+
+// Guards against each kind of fault slipping through, or being reported against the
+// wrong table, row or column.
+class BrokenContent : public TempDir, public ::testing::WithParamInterface<BrokenCase> {};
+TEST_P(BrokenContent, IsReportedWhereItIs) {
+    const BrokenCase& c = GetParam();
+    ContentSet set;
+    c.breakIt(set);
+    const auto problems = CheckContent(set.WriteTo(root));
+    bool found = false;
+    for (const ContentProblem& p : problems)
+        found = found || (p.Table == c.table && (c.id < 0 ? !p.HasId : (p.HasId && p.Id == c.id)) && p.Column == c.column &&
+                          p.Message.find(c.fragment) != std::string::npos);
+    EXPECT_TRUE(found) << "wanted " << c.table << " " << c.id << " " << c.column << " '" << c.fragment << "', got:\n" << All(problems);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
+    BrokenCase{"TableDoesNotParse", [](ContentSet& s) { s.Row("Girl", 2) = "\tx\t\tbad"; },
+               "Girl", -1, "", "Girl.txt:3: "},
+    BrokenCase{"TableFileMissing", [](ContentSet& s) { s.rows.erase("Entity"); }, "Entity", -1, "", "does not load"},
+    BrokenCase{"ChapterOfVolumeMissing", [](ContentSet& s) { s.Remove("StoryChapter", 10002); },
+               "StoryVolume", 1, "ChapterStartId", "chapter 10002"},
+    BrokenCase{"SegmentOfChapterMissing", [](ContentSet& s) { s.Remove("StorySegment", 10001002); },
+               "StoryChapter", 10001, "SegmentStartId", "segment 10001002"},
+    BrokenCase{"VolumeIdsWithGap", [](ContentSet& s) { s.Row("StoryVolume", 1) = "\t2\t\t第一卷\t10001\t10002\t\t\t\t\t"; },
+               "StoryVolume", 2, "Id", "0, 1, 2"},
+    BrokenCase{"VolumesOutOfFileOrder", [](ContentSet& s) { std::swap(s.rows["StoryVolume"][0], s.rows["StoryVolume"][1]); },
+               "StoryVolume", 1, "Id", "file order"},
+    BrokenCase{"ChapterIdsDoNotGrow", [](ContentSet& s) { s.Row("StoryVolume", 0) = "\t0\t\t序章\t10000\t10001\t\t\t\t\t"; },
+               "StoryVolume", 1, "ChapterStartId", "must grow"},
+    BrokenCase{"ChapterInNoVolume", [](ContentSet& s) { s.rows["StoryChapter"].push_back("\t20000\t\tx\t10002001\t10002001\t\t\t\t"); },
+               "StoryChapter", 20000, "", "no volume"},
+    BrokenCase{"NextIdToMissingLine", [](ContentSet& s) { s.Row("StoryDialog", 11) = Dlg(11, "", 99); },
+               "StoryDialog", 11, "NextId", "line 99 does not exist"},
+    BrokenCase{"ChoiceToMissingLine", [](ContentSet& s) { s.Row("StoryDialog", 10) = Dlg(10, "A|11,B|98", 11); },
+               "StoryDialog", 10, "NextRule", "line 98 does not exist"},
+    BrokenCase{"DialogueLoopWithoutEnd", [](ContentSet& s) { s.Row("StoryDialog", 2) = Dlg(2, "", 1); },
+               "StorySegment", 10000001, "DialogStartId", "never ends"},
+    BrokenCase{"DiaryWalkLoops", [](ContentSet& s) { s.Row("StoryDialog", 10) = Dlg(10, "A|11,B|12", 10); },
+               "StorySegment", 10001001, "DialogStartId", "comes back to line 10"},
+    BrokenCase{"DialogStartMissing", [](ContentSet& s) { s.Row("StorySegment", 10002001) = Seg(10002001, 77, "Dialog", "", "DialogEnd", "", "", ""); },
+               "StorySegment", 10002001, "DialogStartId", "line 77 does not exist"},
+    BrokenCase{"MalformedChoice", [](ContentSet& s) { s.Row("StoryDialog", 10) = Dlg(10, "A|11,B|12|13", 11); },
+               "StoryDialog", 10, "NextRule", "'B|12|13'"},
+    BrokenCase{"OpeningSegmentMissing", [](ContentSet& s) { s.Remove("StorySegment", 10000001); },
+               "StorySegment", 10000001, "", "opening"},
+    BrokenCase{"OpeningVolumeMissing", [](ContentSet& s) { s.Remove("StoryVolume", 0); }, "StoryVolume", 0, "", "opening"},
+    BrokenCase{"FirstVolumeStartsElsewhere", [](ContentSet& s) {
+                   s.Row("StoryVolume", 1) = "\t1\t\t第一卷\t10002\t10002\t\t\t\t\t";
+               }, "StoryVolume", 1, "ChapterStartId", "10001"},
+    BrokenCase{"FirstChapterStartsElsewhere", [](ContentSet& s) {
+                   s.Row("StoryChapter", 10001) = "\t10001\t\t第一章\t10001002\t10001002\t\t\t\t";
+               }, "StoryChapter", 10001, "SegmentStartId", "10001001"},
+    BrokenCase{"BackgroundPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/bg.png"); },
+               "StoryDialog", 1, "BgAssetName", "picture 'bg'"},
+    BrokenCase{"PortraitPictureMissing", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "", 0, "", "", "", "por_nobody"); },
+               "StoryDialog", 13, "RightRoleSpriteName", "por_nobody"},
+    BrokenCase{"PictureNameLeavesTheFolder", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "", 0, "../Music/m1"); },
+               "StoryDialog", 13, "BgAssetName", "not a picture name"},
+    BrokenCase{"HeadPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/h2.png"); }, "Girl", 2, "HeadImg", "h2"},
+    BrokenCase{"PhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/p1.png"); }, "Girl", 1, "LovePhotoBg", "p1"},
+    BrokenCase{"EmptyPhotoName", [](ContentSet& s) { s.Row("Girl", 1) = "\t1\t\t蓝汐\t7月7日\t烘焙\th1\tp1,,p2"; },
+               "Girl", 1, "LovePhotoBg", "photo 2 has no name"},
+    BrokenCase{"LockedPhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/black.png"); }, "Girl", -1, "", "'black'"},
+    BrokenCase{"UnknownEffect", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddHate"); },
+               "StoryDialog", 12, "OnEnd", "AddHateEffect"},
+    BrokenCase{"MagicExpUnknownElement", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,10|Lava,5"); },
+               "StorySegment", 10001001, "CompleteTriggerParams", "'Lava'"},
+    BrokenCase{"MagicExpNotANumber", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,ten"); },
+               "StorySegment", 10001001, "CompleteTriggerParams", "'ten'"},
+    BrokenCase{"MagicExpEmptyPiece", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,10|"); },
+               "StorySegment", 10001001, "CompleteTriggerParams", "1 fields"},
+    BrokenCase{"MagicExpWrongSeparators", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire|10"); },
+               "StorySegment", 10001001, "CompleteTriggerParams", "AddMagicExp"},
+    BrokenCase{"UnlockUnknownName", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "Unlock", "Status,Shop"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "'Shop'"},
+    BrokenCase{"UnlockEmpty", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "Unlock", ""); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "''"},
+    BrokenCase{"UnknownTrigger", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tip", "t", "DialogEnd", "", "", ""); },
+               "StorySegment", 10001002, "TriggerType", "'Tip'"},
+    BrokenCase{"UnknownCondition", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnded", "", "", ""); },
+               "StorySegment", 10001002, "CompleteConditionType", "'DialogEnded'"},
+    BrokenCase{"UnknownAction", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "addmagicexp", "Fire,1"); },
+               "StorySegment", 10001002, "CompleteTriggerType", "'addmagicexp'"},
+    BrokenCase{"ReminderMissing", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "GameCompleteOnce", "", "", ""); },
+               "StorySegment", 10001002, "CompleteConditionParams", "reminder"},
+    BrokenCase{"AddRoleShiWithoutGirlTwo", [](ContentSet& s) { s.Remove("Girl", 2); }, "Girl", 2, "", "AddRoleShi"},
+    BrokenCase{"GirlOneMissing", [](ContentSet& s) { s.Remove("Girl", 1); }, "Girl", 1, "", "new player"},
+    BrokenCase{"LoveTitleZeroMissing", [](ContentSet& s) { s.Remove("LoveTitle", 0); }, "LoveTitle", 0, "", "level 0"},
+    BrokenCase{"LevelExpGap", [](ContentSet& s) { s.Remove("LevelExp", 2); }, "LevelExp", 2, "", "first level-up"},
+    BrokenCase{"LevelExpNotPositive", [](ContentSet& s) { s.Row("LevelExp", 3) = "\t3\t\t0"; }, "LevelExp", 3, "NeedExp", "not above 0"},
+    BrokenCase{"MusicFileMissing", [](ContentSet& s) { s.RemoveFile("Music/m2.wav"); }, "Music", 2, "AssetName", "m2"},
+    BrokenCase{"UISoundFileMissing", [](ContentSet& s) { s.RemoveFile("UI/UISounds/u8.wav"); }, "UISound", 8, "AssetName", "u8"},
+    BrokenCase{"UISoundRowMissing", [](ContentSet& s) { s.Remove("UISound", 9); }, "UISound", 9, "", "missing"},
+    BrokenCase{"UIFormRowMissing", [](ContentSet& s) { s.Remove("UIForm", 114); }, "UIForm", 114, "", "missing"},
+    BrokenCase{"SceneRowMissing", [](ContentSet& s) { s.Remove("Scene", 4); }, "Scene", 4, "", "missing"},
+    BrokenCase{"SceneMusicWithoutRow", [](ContentSet& s) { s.Row("Scene", 1) = "\t1\t\tMainScene\t7"; }, "Scene", 1, "BackgroundMusicId", "music 7"},
+    BrokenCase{"SceneFileMissingWhenScenesExist", [](ContentSet& s) {
+                   s.scenesFolder = true;
+                   s.Row("Scene", 3) = "\t3\t\tMatchScene\t3";
+               }, "Scene", 3, "AssetName", "MatchScene"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Guards against the shipped tables breaking a rule without anyone noticing.
+TEST(ShippedContent, StoryTablesKeepTheirRules) {
+    const auto problems = CheckContent(std::string(HS_ASSETS_DIR) + "/Res/DataTables");
+    std::string story;
+    for (const ContentProblem& p : problems)
+        if (p.Message.find("has no file") == std::string::npos) story += p.ToString() + "\n";
+    // Missing art and sound files are the content_check test's business; here only the rules.
+    EXPECT_EQ(story, "");
+}
