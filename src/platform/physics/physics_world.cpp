@@ -1,0 +1,321 @@
+#include "platform/physics/physics_world.h"
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hs {
+
+const char* ToString(BodyType t) {
+    switch (t) {
+    case BodyType::Static: return "Static";
+    case BodyType::Kinematic: return "Kinematic";
+    case BodyType::Dynamic: return "Dynamic";
+    }
+    return "Static";
+}
+
+namespace {
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
+// Rays of "unlimited" length stop here; far beyond any stage and still precise.
+constexpr float kLongRay = 1000.0f;
+} // namespace
+
+struct PhysicsWorld::PendingContact {
+    bool begin = true;
+    bool trigger = false;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    LifetimeRef lifeA, lifeB;
+    Rigidbody2D* rbA = nullptr;
+    Rigidbody2D* rbB = nullptr;
+    BodyType typeA = BodyType::Static, typeB = BodyType::Static;
+    Vec2 velA{}, velB{};
+    std::vector<Vec2> points;
+    Vec2 normal{};  // from A to B
+};
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& w) : m_w(w) {}
+    void BeginContact(b2Contact* c) override { m_w.Collect(c, true); }
+    void EndContact(b2Contact* c) override { m_w.Collect(c, false); }
+
+private:
+    PhysicsWorld& m_w;
+};
+
+PhysicsWorld* PhysicsWorld::Install(Engine& engine) {
+    if (auto* existing = engine.Get<PhysicsWorld>()) return existing;
+    auto* pw = engine.Add<PhysicsWorld>(engine);
+    engine.AddPhase(FramePhase::Physics, [pw](float dt, float) { pw->Simulate(dt); });
+    auto& reg = engine.world.Registry();
+    reg.Register<Rigidbody2D>("Rigidbody2D");
+    reg.Register<CircleCollider2D>("CircleCollider2D");
+    reg.Register<BoxCollider2D>("BoxCollider2D");
+    reg.Register<EdgeCollider2D>("EdgeCollider2D");
+    return pw;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : m_engine(&engine), m_world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      m_listener(std::make_unique<Listener>(*this)) {
+    m_world->SetContactListener(m_listener.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive this service (the engine drops services before objects):
+    // cut them loose so their later hooks touch nothing of Box2D.
+    for (Collider2D* c : m_colliders) {
+        c->m_fixtures.clear();
+        c->m_ownBody = nullptr;
+        c->m_attached = nullptr;
+        c->m_world = nullptr;
+    }
+    for (Rigidbody2D* rb : m_bodies) {
+        rb->m_body = nullptr;
+        rb->m_world = nullptr;
+    }
+    m_world->SetContactListener(nullptr);
+}
+
+void PhysicsWorld::SetFixedDeltaTime(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        Log::Warning("Physics time step {0} refused; it stays {1}.", seconds, m_fixedDt);
+        return;
+    }
+    m_fixedDt = seconds;
+}
+
+Vec2 PhysicsWorld::Gravity() const { return ToVec(m_world->GetGravity()); }
+void PhysicsWorld::SetGravity(Vec2 g) { m_world->SetGravity({g.x, g.y}); }
+bool PhysicsWorld::IsLocked() const { return m_world->IsLocked(); }
+
+void PhysicsWorld::Defer(std::function<void()> fn) {
+    if (!fn) return;
+    if (m_world->IsLocked()) m_deferred.push_back(std::move(fn));
+    else fn();
+}
+
+void PhysicsWorld::RunDeferred() {
+    while (!m_deferred.empty()) {
+        auto batch = std::move(m_deferred);
+        m_deferred.clear();
+        for (auto& fn : batch) fn();
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    if (std::find(m_bodies.begin(), m_bodies.end(), rb) == m_bodies.end()) m_bodies.push_back(rb);
+    // Colliders below that sat on their own static bodies move onto this one.
+    for (Collider2D* c : m_colliders) {
+        if (c->m_attached == rb) continue;
+        for (GameObject* o = &c->gameObject(); o; o = o->Parent())
+            if (o == &rb->gameObject()) { c->m_needsAttach = true; break; }
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    // Its fixtures die with the b2Body; colliders on it look for a new home.
+    for (Collider2D* c : m_colliders)
+        if (c->m_attached == rb) {
+            c->m_fixtures.clear();
+            c->m_attached = nullptr;
+            c->m_needsAttach = c->IsActiveAndEnabled();
+        }
+    m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), rb), m_bodies.end());
+}
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+    if (std::find(m_colliders.begin(), m_colliders.end(), c) == m_colliders.end()) m_colliders.push_back(c);
+    c->m_needsAttach = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), c), m_colliders.end());
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (m_world->IsLocked()) return;
+    for (std::size_t i = 0; i < m_colliders.size(); ++i) {
+        Collider2D* c = m_colliders[i];
+        if (c->m_needsAttach && c->IsActiveAndEnabled()) c->Attach();
+    }
+    for (Rigidbody2D* rb : m_bodies) {
+        if (!rb->m_body) continue;
+        const Vec2 p = rb->gameObject().Position();
+        if (p != rb->m_lastPos) {
+            rb->m_body->SetTransform({p.x, p.y}, rb->m_body->GetAngle());
+            if (rb->m_type != BodyType::Static) rb->m_body->SetAwake(true);
+            rb->m_lastPos = p;
+        }
+    }
+    for (Collider2D* c : m_colliders) {
+        if (!c->m_ownBody) continue;
+        const Vec2 p = c->gameObject().Position();
+        if (p != c->m_lastPos) {
+            c->m_ownBody->SetTransform({p.x, p.y}, 0);
+            c->m_lastPos = p;
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody2D* rb : m_bodies) {
+        if (!rb->m_body || rb->m_type == BodyType::Static || !rb->m_body->IsEnabled()) continue;
+        const b2Vec2 p = rb->m_body->GetPosition();
+        GameObject& obj = rb->gameObject();
+        obj.SetPosition({p.x, p.y});
+        rb->m_lastPos = obj.Position();
+    }
+}
+
+void PhysicsWorld::Simulate(float deltaTime) {
+    if (!(deltaTime > 0)) return;
+    m_accumulator += deltaTime;
+    int steps = 0;
+    while (m_accumulator >= m_fixedDt) {
+        if (steps >= maxStepsPerFrame) { m_accumulator = 0; break; }
+        const float used = m_fixedDt;  // a handler may change the step; this one is spent
+        StepOnce();
+        m_accumulator -= used;
+        ++steps;
+    }
+}
+
+void PhysicsWorld::StepOnce() {
+    SyncTransforms();
+    m_world->Step(m_fixedDt, velocityIterations, positionIterations);
+    ++m_steps;
+    RunDeferred();
+    WriteBack();
+    Deliver();
+}
+
+void PhysicsWorld::Collect(void* contactPtr, bool begin) {
+    auto* contact = static_cast<b2Contact*>(contactPtr);
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return;
+    PendingContact pc;
+    pc.begin = begin;
+    pc.trigger = fa->IsSensor() || fb->IsSensor();
+    pc.a = a;
+    pc.b = b;
+    pc.lifeA = a->gameObject().Life();
+    pc.lifeB = b->gameObject().Life();
+    pc.rbA = a->m_attached;
+    pc.rbB = b->m_attached;
+    pc.typeA = a->BodyKind();
+    pc.typeB = b->BodyKind();
+    pc.velA = ToVec(fa->GetBody()->GetLinearVelocity());
+    pc.velB = ToVec(fb->GetBody()->GetLinearVelocity());
+    const int count = contact->GetManifold()->pointCount;
+    if (count > 0 && !pc.trigger) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        for (int i = 0; i < count; ++i) pc.points.push_back(ToVec(wm.points[i]));
+        pc.normal = ToVec(wm.normal);
+    }
+    m_pending.push_back(std::move(pc));
+}
+
+namespace {
+template <typename F>
+void ForHandlers(Collider2D* own, Rigidbody2D* rb, F&& call) {
+    GameObject* objs[2] = {&own->gameObject(), rb ? &rb->gameObject() : nullptr};
+    if (objs[1] == objs[0]) objs[1] = nullptr;
+    for (GameObject* o : objs) {
+        if (!o) continue;
+        for (std::size_t i = 0; i < o->Components().size(); ++i) {
+            Component* c = o->Components()[i].get();
+            if (!c->IsActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<CollisionHandler2D*>(c)) call(*h);
+        }
+    }
+}
+} // namespace
+
+void PhysicsWorld::Deliver() {
+    // Handlers may disable bodies, which queues more contacts: read a swapped-out list.
+    std::vector<PendingContact> batch;
+    batch.swap(m_pending);
+    for (auto& pc : batch) {
+        for (int side = 0; side < 2; ++side) {
+            if (pc.lifeA.expired() || pc.lifeB.expired()) break;
+            Collider2D* own = side == 0 ? pc.a : pc.b;
+            Collider2D* other = side == 0 ? pc.b : pc.a;
+            Rigidbody2D* ownRb = side == 0 ? pc.rbA : pc.rbB;
+            if (pc.trigger) {
+                ForHandlers(own, ownRb, [&](CollisionHandler2D& h) {
+                    if (pc.begin) h.OnTriggerEnter2D(other); else h.OnTriggerExit2D(other);
+                });
+                continue;
+            }
+            Collision2D col;
+            col.collider = other;
+            col.otherCollider = own;
+            col.rigidbody = side == 0 ? pc.rbB : pc.rbA;
+            col.gameObject = &other->gameObject();
+            col.otherBodyType = side == 0 ? pc.typeB : pc.typeA;
+            col.relativeVelocity = side == 0 ? pc.velB - pc.velA : pc.velA - pc.velB;
+            const Vec2 n = side == 0 ? Vec2{-pc.normal.x, -pc.normal.y} : pc.normal;
+            for (Vec2 p : pc.points) col.contacts.push_back({p, n});
+            ForHandlers(own, ownRb, [&](CollisionHandler2D& h) {
+                if (pc.begin) h.OnCollisionEnter2D(col); else h.OnCollisionExit2D(col);
+            });
+        }
+    }
+}
+
+namespace {
+class ClosestRay : public b2RayCastCallback {
+public:
+    b2Fixture* fixture = nullptr;
+    b2Vec2 point{}, normal{};
+    float fraction = 1;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+        if (f->IsSensor() || !ColliderOf(f)) return -1;  // sensors are not in the way
+        fixture = f;
+        point = p;
+        normal = n;
+        fraction = frac;
+        return frac;
+    }
+};
+} // namespace
+
+RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance) {
+    RaycastHit2D hit;
+    const float len = direction.Length();
+    if (!(len > 0) || !std::isfinite(len) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return hit;
+    if (!(distance > 0)) return hit;
+    const float reach = std::isfinite(distance) ? distance : kLongRay;
+    SyncTransforms();
+    const Vec2 dir = direction / len;
+    const b2Vec2 p1{origin.x, origin.y};
+    const b2Vec2 p2{origin.x + dir.x * reach, origin.y + dir.y * reach};
+    ClosestRay cb;
+    m_world->RayCast(&cb, p1, p2);
+    if (!cb.fixture) return hit;
+    Collider2D* c = ColliderOf(cb.fixture);
+    hit.hit = true;
+    hit.point = ToVec(cb.point);
+    hit.normal = ToVec(cb.normal);
+    hit.distance = cb.fraction * reach;
+    hit.collider = c;
+    hit.rigidbody = c->AttachedRigidbody();
+    hit.bodyType = c->BodyKind();
+    return hit;
+}
+
+} // namespace hs
