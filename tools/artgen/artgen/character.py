@@ -1005,7 +1005,11 @@ def draw_back(doc, look):
                 stroke=fg.hair_line, stroke_width=3),
            path("M260,200 Q250,420 270,690 M300,180 L300,700 M340,200 Q350,420 330,690", stroke=fg.hair_dark,
                 stroke_width=3, opacity=0.5),
-           path("M236,180 Q300,140 364,180", stroke="#FFFFFF", stroke_width=6, opacity=0.3, stroke_linecap="round")]
+           path("M236,180 Q300,140 364,180", stroke="#FFFFFF", stroke_width=6, opacity=0.3, stroke_linecap="round"),
+           # moonlight along the outline
+           path("M200,250 C190,420 204,560 232,700", stroke="#E8E0FF", stroke_width=5, opacity=0.55, stroke_linecap="round"),
+           path("M400,250 C410,420 396,560 368,700", stroke="#E8E0FF", stroke_width=5, opacity=0.55, stroke_linecap="round"),
+           path("M210,420 C150,520 120,760 100,1000", stroke="#E8E0FF", stroke_width=4, opacity=0.4)]
     return group(out)
 
 

@@ -148,7 +148,9 @@ def _mark(kind, x, y, r, fill):
         return path(f"M{f(x)},{f(y - r)} C{f(x + r * 0.6)},{f(y - r * 0.2)} {f(x + r * 0.8)},{f(y + r * 0.2)} {f(x + r * 0.8)},{f(y + r * 0.4)} "
                     f"A{f(r * 0.8)},{f(r * 0.8)} 0 0 1 {f(x - r * 0.8)},{f(y + r * 0.4)} C{f(x - r * 0.8)},{f(y + r * 0.2)} {f(x - r * 0.6)},{f(y - r * 0.2)} {f(x)},{f(y - r)} Z", fill=fill)
     if kind == "moon":
-        return path(f"M{f(x + r * 0.3)},{f(y - r)} A{f(r)},{f(r)} 0 1 0 {f(x + r * 0.3)},{f(y + r)} A{f(r * 0.75)},{f(r * 0.75)} 0 1 1 {f(x + r * 0.3)},{f(y - r)} Z", fill=fill)
+        top, bot = (x + r * 0.3, y - r), (x + r * 0.3, y + r)
+        return path(f"M{f(top[0])},{f(top[1])} A{f(r)},{f(r)} 0 1 0 {f(bot[0])},{f(bot[1])} "
+                    f"A{f(r * 1.25)},{f(r * 1.25)} 0 0 1 {f(top[0])},{f(top[1])} Z", fill=fill)
     if kind == "flower":
         o = ""
         for i in range(5):
@@ -163,7 +165,7 @@ def bubble(d, colour):
     g = d.rad([(0, "#FFFFFF"), (0.25, hi), (0.75, base), (1, dk)], 0.36, 0.32, 0.72)
     return [circle(66, 70, 56, "#3A2E4F", opacity=0.15),
             circle(64, 64, 56, g, stroke=dk, stroke_width=4),
-            _mark(BUBBLE_MARK[colour], 64, 70, 20, "#FFFFFF"),
+            _mark(BUBBLE_MARK[colour], 64, 70, 24 if colour == "purple" else 20, "#FFFFFF"),
             ellipse(44, 38, 18, 11, "#FFFFFF", opacity=0.85, transform="rotate(-35 44 38)"),
             circle(88, 94, 6, "#FFFFFF", opacity=0.5)]
 
@@ -237,12 +239,15 @@ def icon(d, key):
         o.append(poly(star_points(64, 60, 16, 7), P.GOLD, stroke=P.GOLD_DEEP, stroke_width=2))
         o.append(path("M40,52 L56,50 M40,64 L56,62 M72,50 L88,52 M72,62 L88,64", stroke=P.lighten(ln, 0.4), stroke_width=3))
     elif key == "minigame":
-        c, hi, dk = P.CANDY["pink"]
-        o.append(path("M64,64 L34,44 Q30,64 34,84 Z M64,64 L94,44 Q98,64 94,84 Z", fill=W_, **sw))
-        o.append(circle(64, 64, 22, W_, **sw))
-        o.append(path("M50,60 Q64,44 78,60", stroke=P.ROSE, stroke_width=5, stroke_linecap="round"))
-        o.append(path("M50,72 Q64,56 78,72", stroke=P.CANDY["blue"][0], stroke_width=5, stroke_linecap="round"))
-        o.append(circle(92, 94, 10, P.CANDY["yellow"][0], stroke=W_, stroke_width=3))
+        # the two games: a bubble and a star sweet
+        bc, bh, bd = P.CANDY["blue"]
+        o.append(circle(80, 50, 24, d.rad([(0, "#FFFFFF"), (0.4, bh), (1, bc)], 0.35, 0.3, 0.7), stroke=W_, stroke_width=4))
+        o.append(ellipse(72, 42, 7, 4, W_, opacity=0.9))
+        yc, yh, yd = P.CANDY["yellow"]
+        o.append(poly(star_points(52, 80, 30, 14), yc, stroke=W_, stroke_width=4, stroke_linejoin="round"))
+        o.append(circle(46, 80, 2.5, P.darken(yd, 0.4)))
+        o.append(circle(58, 80, 2.5, P.darken(yd, 0.4)))
+        o.append(path("M48,87 Q52,91 56,87", stroke=P.darken(yd, 0.4), stroke_width=2, stroke_linecap="round"))
     elif key == "settings":
         teeth = ""
         for i in range(8):
@@ -284,9 +289,9 @@ def logo(d):
         x = 170 + i * 220
         y = 350 + (-18 if i % 2 else 10)
         size = 210 if i in (0, 3) else 180
-        o.append(text(x, y + 10, ch, size, "#2B2350", stroke="#2B2350", stroke_width=34, stroke_linejoin="round", **font))
-        o.append(text(x, y, ch, size, "#FFFFFF", stroke="#FFFFFF", stroke_width=22, stroke_linejoin="round", **font))
-        o.append(text(x, y, ch, size, g, stroke=P.ROSE_DEEP, stroke_width=4, stroke_linejoin="round", **font))
+        o.append(text(x, y + 10, ch, size, "#2B2350", stroke="#2B2350", stroke_width=24, stroke_linejoin="round", **font))
+        o.append(text(x, y, ch, size, "#FFFFFF", stroke="#FFFFFF", stroke_width=11, stroke_linejoin="round", **font))
+        o.append(text(x, y, ch, size, g, stroke=P.ROSE_DEEP, stroke_width=1.5, stroke_linejoin="round", **font))
     o.append(path(heart_path(176, 120, 70), fill=P.ROSE, stroke="#FFFFFF", stroke_width=6))
     o.append(path("M740,80 Q860,40 920,140", stroke=P.GOLD, stroke_width=8, stroke_linecap="round"))
     o.append(poly(star_points(740, 80, 34, 14), P.GOLD, stroke="#FFFFFF", stroke_width=4))

@@ -117,9 +117,9 @@ def build_head(name, desc):
         inner.append(group(draw_robot(d, "normal"), transform="translate(28,6) scale(0.34)"))
     else:
         look = replace(entry["look"], scale=1.0)
-        s = 0.7
+        s = 0.6
         inner.append(group(draw_figure(d, look, expr, "down"),
-                           transform=f"translate({128 - 300 * s:.2f},{128 - 262 * s:.2f}) scale({s})"))
+                           transform=f"translate({128 - 300 * s:.2f},{128 - 268 * s:.2f}) scale({s})"))
     d.add(group(inner, clip_path=clip))
     d.add(circle(128, 128, 120, "none", stroke="#FFFFFF", stroke_width=5))
     d.add(circle(128, 128, 124, "none", stroke=P.GOLD_DEEP, stroke_width=3))

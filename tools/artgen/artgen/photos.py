@@ -102,9 +102,9 @@ def photo(d, rng, name, desc):
     out.append(_scene_group(d, spec["scene"], spec.get("oy", -300), rng))
     special = spec.get("special")
     if special == "back":
-        out.append(group(draw_back(d, entry["look"]), transform="translate(150,300) scale(0.7)"))
-        out.append(glow(d, 360, 360, 360, "#E8E0FF", 0.3))
-        out.append(ellipse(360, 800, 500, 120, "#C8B0F0", opacity=0.35, filter=d.blur(40)))
+        out.append(glow(d, 360, 420, 380, "#E8E0FF", 0.45))
+        out.append(group(draw_back(d, entry["look"]), transform="translate(120,250) scale(0.8)"))
+        out.append(ellipse(360, 880, 520, 110, "#C8B0F0", opacity=0.4, filter=d.blur(40)))
     elif special == "letter":
         out += _letter(d)
     elif entry.get("robot"):
@@ -179,6 +179,14 @@ def _prop(d, rng, p, tf, layer):
             return poly([(260, 0), (460, 0), (700, 960), (20, 960)], "#FFF6D8", opacity=0.3)
         if p == "starlight":
             return glow(d, 360, 300, 420, "#D8C8FF", 0.35)
+        if p == "water_ball":
+            # the little rainbow arches behind her, over the head
+            x, y = _pt(tf, 300, 470)
+            o = []
+            for i, c in enumerate(("#F0506A", "#FF9A3C", "#FFD23F", "#5CC46A", "#4A90E8", "#A066D8")):
+                r = 330 - i * 12
+                o.append(path(f"M{f(x - r)},{f(y)} A{r},{r} 0 0 1 {f(x + r)},{f(y)}", stroke=c, stroke_width=12, opacity=0.6))
+            return "".join(o)
         return ""
     o = []
     if p == "petals":
@@ -195,10 +203,6 @@ def _prop(d, rng, p, tf, layer):
         o.append(circle(x, y, 80, d.rad([(0, "#FFFFFF", 0.9), (0.5, "#9ED8FF", 0.7), (1, "#4A90E8", 0.6)], 0.35, 0.3, 0.7),
                         stroke="#5AA8E8", stroke_width=3))
         o.append(ellipse(x - 28, y - 30, 20, 12, "#FFFFFF", opacity=0.9))
-        for i, c in enumerate(("#F0506A", "#FF9A3C", "#FFD23F", "#5CC46A", "#4A90E8", "#A066D8")):
-            r = 190 - i * 10
-            o.append(path(f"M{f(x - r)},{f(y - 60)} A{r},{r} 0 0 1 {f(x + r)},{f(y - 60)}", stroke=c, stroke_width=10,
-                          opacity=0.55))
         for i in range(14):
             o.append(circle(x + rng.uniform(-160, 160), y + rng.uniform(-160, 60), rng.uniform(3, 7), "#FFFFFF", opacity=0.8))
     elif p == "cookies":

@@ -52,10 +52,14 @@ def gate_morning(d, rng):
         y = 1070 + i * i * 6.5
         w = 70 + (y - 1060) * 0.42
         o.append(path(f"M{f(540 - w)},{f(y)} L{f(540 + w)},{f(y)}", stroke="#CDBCA6", stroke_width=3))
+    # cherry trees behind the gate, flanking it
+    o.append(sakura_tree(d, rng, -40, 1330, 1.0))
+    o.append(sakura_tree(d, rng, 1120, 1350, 1.0, flip=True))
     # the white stone arch gate
-    stone = d.lin([(0, "#FFFFFF"), (1, "#DCD4E4")], 0, 0, 1, 0)
+    stone = d.lin([(0, "#FFFFFF"), (0.5, "#F1ECF6"), (1, "#CFC4DC")], 0, 0, 1, 0)
+    o.append(path("M160,1276 L160,576 Q160,346 550,316 Q940,346 940,576 L940,1276 Z", fill="#3A2E4F", opacity=0.12))
     o.append(path("M150,1260 L150,560 Q150,330 540,300 Q930,330 930,560 L930,1260 L790,1260 L790,640 "
-                  "Q790,460 540,450 Q290,460 290,640 L290,1260 Z", fill=stone, stroke="#A89CB8", stroke_width=5))
+                  "Q790,460 540,450 Q290,460 290,640 L290,1260 Z", fill=stone, stroke="#8A7CA0", stroke_width=6))
     for y in (700, 860, 1020, 1180):
         o.append(path(f"M150,{y} L290,{y} M790,{y} L930,{y}", stroke="#C4BAD0", stroke_width=3))
     o.append(path("M290,640 Q290,460 540,450 Q790,460 790,640", stroke=P.GOLD, stroke_width=8))
@@ -67,9 +71,6 @@ def gate_morning(d, rng):
     o.append(poly(star_points(540, 250, 52, 22), "#FFFFFF", opacity=0.7))
     o.append(sparkle(430, 170, 26, "#FFFFFF"))
     o.append(sparkle(660, 200, 18, "#FFFFFF"))
-    # cherry trees
-    o.append(sakura_tree(d, rng, 40, 1400, 1.25))
-    o.append(sakura_tree(d, rng, 1040, 1420, 1.25, flip=True))
     o.append(petals(rng, 90, 0, 0, 1080, 1900))
     o.append(vignette(d, strength=0.18))
     return o
