@@ -276,9 +276,13 @@ def lake_sunset(d, rng):
     o.append(cloud(700, 640, 0.7, "#FFD6C0", 0.55))
     # far hills with the academy spires
     o.append(path("M0,900 Q200,760 420,860 Q560,820 700,870 Q900,780 1080,860 L1080,1000 L0,1000 Z", fill="#8A6AA8"))
-    for x, h in ((760, 220), (820, 300), (880, 190)):
+    o.append(rect(730, 770, 210, 100, "#6A4A8A"))
+    for x, h in ((740, 200), (800, 290), (866, 230), (910, 170)):
         o.append(rect(x, 870 - h, 36, h, "#6A4A8A"))
-        o.append(poly([(x - 8, 870 - h), (x + 18, 870 - h - 70), (x + 44, 870 - h)], "#6A4A8A"))
+        o.append(poly([(x - 8, 870 - h), (x + 18, 870 - h - 70), (x + 44, 870 - h)], "#5E4080"))
+        o.append(rect(x + 13, 870 - h + 30, 10, 16, "#FFD88A", rx=5, opacity=0.85))
+    for x in (760, 790, 840, 890):
+        o.append(rect(x, 800, 10, 14, "#FFD88A", rx=4, opacity=0.8))
     o.append(path("M0,960 Q300,900 600,950 Q840,990 1080,940 L1080,1000 L0,1000 Z", fill="#6E5290"))
     # water with the reflected sky
     o.append(rect(0, 990, W, 930, d.lin([(0, "#F0A8B8"), (0.35, "#B88AC0"), (1, "#5A4A8A")], 0, 0, 0, 1)))
