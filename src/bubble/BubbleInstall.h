@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/app/engine.h"
+
+namespace hs {
+// Registers the bubble shooter's components (and the physics they need) and its
+// procedure. Called once while assembling a game.
+void InstallBubble(Engine& engine);
+} // namespace hs
