@@ -1,0 +1,86 @@
+#pragma once
+// The save slots: the slot list, the slot being played and its player model, which is
+// written back after every change. Reached as GameEntry::Archive().
+//
+// A slot's name is shown and compared as typed; its model is stored under the
+// setting name SlotSettingName(name), which keeps every slot in a file of its own
+// inside the data folder and never on the slot list's file.
+#include "platform/app/engine.h"
+#include "player/ArchiveInfo.h"
+#include "player/PlayerInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace hs {
+
+class SettingStore;
+
+class ArchiveComponent : public Service {
+public:
+    static constexpr std::string_view ArchiveInfoSettingName = "ArchiveInfo";
+
+    ArchiveComponent();
+    explicit ArchiveComponent(Engine& engine);
+    ~ArchiveComponent() override;
+
+    ArchiveInfo m_archiveInfo;                    // the slot list; empty until LoadArchiveInfo
+    std::string m_playerKey;                      // name of the slot being played
+    std::shared_ptr<PlayerInfo> m_player_model;   // its model; null until a slot is loaded
+    StoryData* m_story_model = nullptr;           // == &m_player_model->StoryData
+    FightData* m_fight_data = nullptr;            // == &m_player_model->FightData
+
+    void InitArchiveComponent() {}
+
+    // The slot list from its file, or an empty one (nothing written). A list file that
+    // cannot be read is kept aside and the list is rebuilt from the slot files found.
+    void LoadArchiveInfo();
+    // False (logged) when the write failed; the old file then stays.
+    bool SaveArchiveInfo();
+
+    // Makes this slot current: its model from its file, or a new model written at once.
+    // A slot file that cannot be read is kept aside and the slot starts anew.
+    void LoadPlayerInfo(std::string_view playerInfoKey);
+    // Writes the current model; false (logged) when there is none or the write failed.
+    bool SavePlayerInfo();
+    bool HasPlayer() const { return m_player_model != nullptr; }
+
+    // Player operations on the current model; each that changes it saves it.
+    // With no slot loaded they log a warning and answer neutral values.
+    void SetNew();
+    StoryBase GetGoingStory() const;
+    std::int32_t GetGoingChapter() const;
+    std::int32_t GetMiniGameComplateCount() const;
+    void LinkGameComplate();
+    void BubbleGameComplate();
+    // Unlocks the element named `type` ("Fire" …) and adds exp; always false.
+    bool AddFightExp(std::string_view type, std::int32_t exp);
+    // Raises the first element (Fire … Dark) whose experience is above its mark by one
+    // level: the new level, or −1. An element at the last level of the LevelExp table
+    // stays there.
+    std::int32_t LevelUpUpdate();
+    void Love2Exp();
+    // The first heroine with this id, or nullptr. The pointer lasts until AddRole or a slot change.
+    RoleData* GetRoleDataById(std::int32_t id);
+    void AddRole(std::int32_t id);
+
+    // The setting name under which a slot's model is stored.
+    static std::string PlayerSettingName(std::string_view slotName);
+
+private:
+    SettingStore* Store() const;
+    bool Ready(const char* operation) const;
+    void Adopt(std::shared_ptr<PlayerInfo> model);
+    void RecoverArchiveInfo();
+    void CountMiniGame(MiniGameType type);
+
+    Engine* m_engine;
+    // Set when the slot's file could neither be read nor moved aside: the model then
+    // lives in memory only, so the file is never written over.
+    bool m_keepSlotFile = false;
+    bool m_keepListFile = false;  // the same for the slot list
+};
+
+} // namespace hs

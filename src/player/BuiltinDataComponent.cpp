@@ -1,0 +1,51 @@
+#include "player/BuiltinDataComponent.h"
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/services/resource_loader.h"
+
+namespace hs {
+
+BuiltinDataComponent::BuiltinDataComponent() : m_engine(Engine::Current()) { ReadTemplate(); }
+BuiltinDataComponent::BuiltinDataComponent(Engine& engine) : m_engine(&engine) { ReadTemplate(); }
+
+void BuiltinDataComponent::ReadTemplate() {
+    if (!m_engine || !m_engine->resources || !m_engine->resources->Exists(LoadingUIAsset)) return;
+    std::string text, error;
+    if (!m_engine->resources->ReadNow(LoadingUIAsset, text, error)) {
+        Log::Error("Loading screen template cannot be read: {0}", error);
+        return;
+    }
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error("Loading screen template '{0}' is not a JSON object.", LoadingUIAsset);
+        return;
+    }
+    m_LoadingUI = std::move(doc);
+}
+
+BuiltinDataComponent::~BuiltinDataComponent() = default;
+
+void BuiltinDataComponent::InitUI() {
+    if (!m_LoadingUI) Log::Error("LoadingUI未赋值");
+}
+
+GameObject* BuiltinDataComponent::OpenLoadingUI() {
+    if (!m_LoadingUI || !m_engine) {
+        Log::Error("LoadingUI未赋值");
+        return nullptr;
+    }
+    GameObject* screen = m_engine->world.Instantiate(*m_LoadingUI, nullptr, &m_engine->world.Persistent());
+    m_loadingUI = screen;
+    m_loadingUILife = screen ? screen->Life() : LifetimeRef();
+    if (!screen) Log::Error("Loading screen could not be made from '{0}'.", LoadingUIAsset);
+    return screen;
+}
+
+GameObject* BuiltinDataComponent::LoadingUI() const {
+    if (!m_loadingUI || m_loadingUILife.expired() || m_loadingUI->IsDestroyed()) return nullptr;
+    return m_loadingUI;
+}
+
+} // namespace hs

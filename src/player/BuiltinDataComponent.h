@@ -1,0 +1,45 @@
+#pragma once
+// Holds the loading screen shown during scene switches: its template (an object
+// template, read from LoadingUIAsset) and the screen made from it. The screen's own
+// look and behaviour belong to its LoadingUI component. Reached as
+// GameEntry::BuiltinData().
+#include "platform/app/engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string_view>
+
+namespace hs {
+
+class GameObject;
+
+class BuiltinDataComponent : public Service {
+public:
+    static constexpr std::string_view LoadingUIAsset = "Assets/Res/UI/LoadingUI.json";
+
+    // Reads the template from the content; a missing file leaves it unset, a bad one
+    // is logged and leaves it unset.
+    BuiltinDataComponent();
+    explicit BuiltinDataComponent(Engine& engine);
+    ~BuiltinDataComponent() override;
+
+    std::optional<nlohmann::json> m_LoadingUI;  // the template
+    GameObject* m_loadingUI = nullptr;          // the last screen made; see LoadingUI()
+
+    // Logs the error "LoadingUI未赋值" when there is no template.
+    void InitUI();
+    // A new loading screen from the template, a root of the persistent scene; nullptr
+    // (logged) when there is no template or it could not be built.
+    GameObject* OpenLoadingUI();
+    // The last loading screen while it still exists (it removes itself when done).
+    GameObject* LoadingUI() const;
+
+private:
+    void ReadTemplate();
+
+    Engine* m_engine;
+    LifetimeRef m_loadingUILife;
+};
+
+} // namespace hs
