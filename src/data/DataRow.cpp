@@ -5,6 +5,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hs {
 namespace rowparse {
 namespace {
@@ -27,12 +31,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-std::string_view StripQuotes(std::string_view s) {
-    while (!s.empty() && s.front() == '"') s.remove_prefix(1);
-    while (!s.empty() && s.back() == '"') s.remove_suffix(1);
-    return s;
-}
 
 bool ParseInt(std::string_view s, std::int32_t& out) {
     s = Trim(s);
@@ -83,24 +81,58 @@ bool ParseFloat(std::string_view s, float& out) {
 
 // ---- text ----
 
-bool TextRowReader::NextField(const char* name, std::string_view& out) {
-    // Column 0 and column 2 are not fields: step over them.
-    const int want = m_column < 0 ? 1 : (m_column == 1 ? 3 : m_column + 1);
-    while (m_column < want) {
-        if (m_end) {
-            DataRowBase::SetParseError(fmt::format(
-                "Too few columns: the row has {0}, column {1} ({2}) is missing.", m_column + 1, want, name));
-            m_ok = false;
-            return false;
-        }
-        const void* tab = std::memchr(m_line.data() + m_pos, '\t', m_line.size() - m_pos);
-        const std::size_t stop = tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - m_line.data()) : m_line.size();
-        out = m_line.substr(m_pos, stop - m_pos);
-        if (tab) m_pos = stop + 1; else m_end = true;
-        ++m_column;
+TextRowReader::TextRowReader(std::string_view line) : m_line(line) {
+    // One pass over the line noting every TAB until enough columns are known, sixteen
+    // (or eight) bytes at a time: cells are short, so this beats a memchr call per cell.
+    const char* p = line.data();
+    const std::size_t n = line.size();
+    constexpr int kLast = kMaxColumns - 1;
+    std::size_t start = 0;
+    auto tabAt = [&](std::size_t tab) {
+        m_begin[m_count] = start;
+        m_end[m_count] = tab;
+        ++m_count;
+        start = tab + 1;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i tabs = _mm_set1_epi8('\t');
+    for (; i + 16 <= n && m_count < kLast; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tabs)));
+        for (; mask && m_count < kLast; mask &= mask - 1) tabAt(i + static_cast<std::size_t>(__builtin_ctz(mask)));
     }
-    out = rowparse::StripQuotes(out);
-    return true;
+#endif
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTabs = 0x0909090909090909ull;
+    auto word = [&](std::size_t at, std::uint64_t w) {
+        const std::uint64_t x = w ^ kTabs;
+        // High bit of each byte that is exactly TAB, no false hits.
+        for (std::uint64_t hit = ~(((x & kLow7) + kLow7) | x | kLow7); hit && m_count < kLast; hit &= hit - 1)
+            tabAt(at + static_cast<std::size_t>(__builtin_ctzll(hit) >> 3));
+    };
+    for (; i + 8 <= n && m_count < kLast; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        word(i, w);
+    }
+    if (i < n && m_count < kLast) {
+        std::uint64_t w = 0;  // bytes past the end read as 0, not TAB
+        std::memcpy(&w, p + i, n - i);
+        word(i, w);
+    }
+    // The rest of the line is the last column looked at.
+    std::size_t stop = n;
+    if (m_count == kLast)
+        if (const void* tab = std::memchr(p + start, '\t', n - start)) stop = static_cast<std::size_t>(static_cast<const char*>(tab) - p);
+    m_begin[m_count] = start;
+    m_end[m_count] = stop;
+    ++m_count;
+}
+
+bool TextRowReader::Missing(const char* name, int column) {
+    DataRowBase::SetParseError(fmt::format("Too few columns: the row has {0}, column {1} ({2}) is missing.", m_count, column, name));
+    m_ok = false;
+    return false;
 }
 
 void TextRowReader::Fail(const char* name, std::string_view value, const char* what) {
@@ -110,18 +142,6 @@ void TextRowReader::Fail(const char* name, std::string_view value, const char* w
     if (value.size() > kShown) shown += "...";
     DataRowBase::SetParseError(fmt::format("Column {0} ({1}): '{2}' is not {3}.", m_column, name, ToValidUtf8(shown), what));
     m_ok = false;
-}
-
-void TextRowReader::Int(const char* name, std::int32_t& out) {
-    std::string_view v;
-    if (!m_ok || !NextField(name, v)) return;
-    if (!rowparse::ParseInt(v, out)) Fail(name, v, "a 32-bit integer");
-}
-
-void TextRowReader::Text(const char* name, std::string& out) {
-    std::string_view v;
-    if (!m_ok || !NextField(name, v)) return;
-    out.assign(v.data(), v.size());
 }
 
 void TextRowReader::Bool(const char* name, bool& out) {

@@ -24,7 +24,11 @@ namespace hs {
 namespace rowparse {
 
 // Leading and trailing '"' removed, nothing else.
-std::string_view StripQuotes(std::string_view s);
+inline std::string_view StripQuotes(std::string_view s) {
+    while (!s.empty() && s.front() == '"') s.remove_prefix(1);
+    while (!s.empty() && s.back() == '"') s.remove_suffix(1);
+    return s;
+}
 bool ParseInt(std::string_view s, std::int32_t& out);
 bool ParseBool(std::string_view s, bool& out);
 bool ParseFloat(std::string_view s, float& out);
@@ -34,23 +38,42 @@ bool ParseFloat(std::string_view s, float& out);
 // Walks one text line column by column; the first failure sticks and says why.
 class TextRowReader {
 public:
-    explicit TextRowReader(std::string_view line) : m_line(line) {}
+    // More than any row type has; columns past these are never looked at.
+    static constexpr int kMaxColumns = 24;
 
-    void Int(const char* name, std::int32_t& out);
-    void Text(const char* name, std::string& out);
+    explicit TextRowReader(std::string_view line);
+
+    void Int(const char* name, std::int32_t& out) {
+        std::string_view v;
+        if (m_ok && NextField(name, v) && !rowparse::ParseInt(v, out)) Fail(name, v, "a 32-bit integer");
+    }
+    void Text(const char* name, std::string& out) {
+        std::string_view v;
+        if (m_ok && NextField(name, v)) out.assign(v.data(), v.size());
+    }
     void Bool(const char* name, bool& out);
     void Float(const char* name, float& out);
     bool Ok() const { return m_ok; }
 
 private:
     // The next field's column, quotes stripped; false (with the error set) when missing.
-    bool NextField(const char* name, std::string_view& out);
+    // Inline: it runs once per cell of every table.
+    bool NextField(const char* name, std::string_view& out) {
+        // Column 0 and column 2 are not fields: step over them.
+        const int want = m_column < 0 ? 1 : (m_column == 1 ? 3 : m_column + 1);
+        if (want >= m_count) return Missing(name, want);
+        m_column = want;
+        out = rowparse::StripQuotes(std::string_view(m_line.data() + m_begin[want], m_end[want] - m_begin[want]));
+        return true;
+    }
+    bool Missing(const char* name, int column);
     void Fail(const char* name, std::string_view value, const char* what);
 
     std::string_view m_line;
-    std::size_t m_pos = 0;
+    std::size_t m_begin[kMaxColumns];
+    std::size_t m_end[kMaxColumns];
+    int m_count = 0;     // columns found
     int m_column = -1;   // column of the last field read
-    bool m_end = false;  // no column left
     bool m_ok = true;
 };
 

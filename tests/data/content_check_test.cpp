@@ -2,6 +2,7 @@
 // one broken copy per kind of problem.
 #include "data/ContentCheck.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,16 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Seg(int id, int dialog, std::string trigger, std::string triggerParams, std::string cond, std::string condParams,
-                std::string action, std::string actionParams) {
-    return "\t" + std::to_string(id) + "\t\tname\t" + std::to_string(dialog) + "\t\t\t\t" + trigger + "\t" + triggerParams + "\t" +
-           cond + "\t" + condParams + "\t" + action + "\t" + actionParams + "\tdiary";
+std::string Seg(int id, int dialog, std::string_view trigger, std::string_view triggerParams, std::string_view cond,
+                std::string_view condParams, std::string_view action, std::string_view actionParams) {
+    return fmt::format("\t{0}\t\tname\t{1}\t\t\t\t{2}\t{3}\t{4}\t{5}\t{6}\t{7}\tdiary", id, dialog, trigger, triggerParams, cond,
+                       condParams, action, actionParams);
 }
 
-std::string Dlg(int id, std::string rule, int next, std::string bg = "", std::string left = "", std::string mid = "",
-                std::string right = "", std::string onEnd = "") {
-    return "\t" + std::to_string(id) + "\t\t蓝汐\t台词\t" + rule + "\t" + std::to_string(next) + "\t\t" + bg + "\t" + left + "\t" + mid +
-           "\t" + right + "\t" + onEnd;
+std::string Dlg(int id, std::string_view rule, int next, std::string_view bg = "", std::string_view left = "",
+                std::string_view mid = "", std::string_view right = "", std::string_view onEnd = "") {
+    return fmt::format("\t{0}\t\t蓝汐\t台词\t{1}\t{2}\t\t{3}\t{4}\t{5}\t{6}\t{7}", id, rule, next, bg, left, mid, right, onEnd);
 }
 
 // A table set that passes every check: opening volume 0, volume 1 of two chapters.
@@ -61,23 +61,24 @@ struct ContentSet {
     bool scenesFolder = false;
 
     ContentSet() {
-        for (int id = 100; id <= 114; ++id) rows["UIForm"].push_back("\t" + std::to_string(id) + "\t\tForm" + std::to_string(id) + "\tDefault\tFalse\tTrue");
+        for (int id = 100; id <= 114; ++id) rows["UIForm"].push_back(fmt::format("\t{0}\t\tForm{0}\tDefault\tFalse\tTrue", id));
         for (int id = 1; id <= 9; ++id) {
-            rows["UISound"].push_back("\t" + std::to_string(id) + "\t\tu" + std::to_string(id) + "\t0\t1");
-            files.push_back("UI/UISounds/u" + std::to_string(id) + ".wav");
+            rows["UISound"].push_back(fmt::format("\t{0}\t\tu{0}\t0\t1", id));
+            files.push_back(fmt::format("UI/UISounds/u{0}.wav", id));
         }
     }
 
     // The row of that id (its line starts "\t<id>\t").
     std::string& Row(const std::string& table, int id) {
+        const std::string key = fmt::format("\t{0}\t", id);
         for (std::string& r : rows[table])
-            if (r.rfind("\t" + std::to_string(id) + "\t", 0) == 0) return r;
-        throw std::runtime_error("no row " + std::to_string(id) + " in " + table);
+            if (r.rfind(key, 0) == 0) return r;
+        throw std::runtime_error(fmt::format("no row {0} in {1}", id, table));
     }
     void Remove(const std::string& table, int id) {
+        const std::string key = fmt::format("\t{0}\t", id);
         auto& v = rows[table];
-        v.erase(std::remove_if(v.begin(), v.end(), [&](const std::string& r) { return r.rfind("\t" + std::to_string(id) + "\t", 0) == 0; }),
-                v.end());
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const std::string& r) { return r.rfind(key, 0) == 0; }), v.end());
     }
     void RemoveFile(const std::string& f) { files.erase(std::remove(files.begin(), files.end(), f), files.end()); }
 

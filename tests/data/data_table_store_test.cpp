@@ -10,7 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -193,4 +195,40 @@ TEST_F(Store, StoryLookupsAnswerAbsentWithoutTables) {
     EXPECT_EQ(GetStoryDialog(*store, 1), nullptr);
     EXPECT_EQ(GetGirl(*store, 1), nullptr);
     EXPECT_TRUE(GetAllStoryVolumes(*store).empty());
+}
+
+// Guards against the row index losing or inventing rows when ids collide or rows are
+// taken out again (a failed read removes what it added), checked against std::map.
+TEST(DataRowIndexTest, AgreesWithAMapUnderCollidingIdsAndRemovals) {
+    struct Row : DataRowBase {
+        int Id() const override { return 0; }
+        bool ParseDataRow(std::string_view) override { return true; }
+        bool ParseDataRow(const std::uint8_t*, std::size_t, std::size_t) override { return true; }
+    };
+    std::vector<Row> rows(4096);
+    std::mt19937 rng(20261223u);
+    DataRowIndex index;
+    std::map<std::int32_t, const DataRowBase*> model;
+    for (int step = 0; step < 40000; ++step) {
+        // Ids that share their low bits, dense runs, and anything at all.
+        const std::uint32_t pick = rng();
+        std::int32_t id = 0;
+        switch (pick % 3) {
+        case 0: id = static_cast<std::int32_t>((pick >> 8) % 64) << 16; break;
+        case 1: id = 1000000000 + static_cast<std::int32_t>((pick >> 8) % 512); break;
+        default: id = static_cast<std::int32_t>(rng()); break;
+        }
+        const DataRowBase* row = &rows[static_cast<std::size_t>(step) % rows.size()];
+        if (rng() % 3 == 0) {
+            index.Erase(id);
+            model.erase(id);
+        } else {
+            EXPECT_EQ(index.Insert(id, row), model.emplace(id, row).second);
+        }
+        const std::int32_t probe = static_cast<std::int32_t>((rng() >> 8) % 64) << 16;
+        const auto it = model.find(probe);
+        ASSERT_EQ(index.Find(probe), it == model.end() ? nullptr : it->second) << "step " << step;
+        ASSERT_EQ(index.Size(), model.size());
+    }
+    for (const auto& [id, row] : model) EXPECT_EQ(index.Find(id), row);
 }

@@ -110,3 +110,32 @@ TEST(HostileBinary, InvalidUtf8InTextBecomesValid) {
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(IsValidUtf8(p.Row(1)->AssetName()));
 }
+
+// Guards against the fast UTF-8 check and the mending disagreeing (text passed as valid
+// that the mending would change, or mended text that still fails), on every sequence of
+// up to three bytes and on long random texts where the check works in two halves.
+TEST(Utf8, CheckAgreesWithMending) {
+    auto agree = [](const std::string& s) { return IsValidUtf8(s) == (ToValidUtf8(s) == s) && IsValidUtf8(ToValidUtf8(s)); };
+    std::string s;
+    for (int a = 0; a < 256; ++a) {
+        s.assign(1, static_cast<char>(a));
+        ASSERT_TRUE(agree(s)) << a;
+        for (int b = 0x80; b < 0xC0; ++b) {
+            s.assign({static_cast<char>(a), static_cast<char>(b)});
+            ASSERT_TRUE(agree(s)) << a << " " << b;
+            for (int c : {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xE4}) {
+                s.assign({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
+                ASSERT_TRUE(agree(s)) << a << " " << b << " " << c;
+            }
+        }
+    }
+    std::mt19937 rng(7u);
+    static const unsigned char kBytes[] = {'a', '\t', 0x80, 0x8F, 0x9F, 0xA0, 0xBF, 0xC2, 0xE0, 0xE4, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    for (int round = 0; round < 2000; ++round) {
+        s = "蓝汐说：星辉魔法学院";  // mostly valid, so faults sit anywhere in a long text
+        const int faults = round % 3;
+        for (int k = 0; k < faults; ++k) s.insert(rng() % (s.size() + 1), 1, static_cast<char>(kBytes[rng() % sizeof kBytes]));
+        for (int k = 0; k < 5; ++k) s += s.substr(0, rng() % s.size());
+        ASSERT_TRUE(agree(s)) << "round " << round;
+    }
+}

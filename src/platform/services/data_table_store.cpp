@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace hs {
@@ -27,11 +29,38 @@ std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t n) {
     return 0;
 }
 
-bool AllAscii8(const unsigned char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return (w & 0x8080808080808080ull) == 0;
+// UTF-8 validation states, each the bit offset of its transitions in a table entry.
+// The error state is 0, so once in it every byte keeps it there.
+constexpr std::uint64_t kUtf8Error = 0, kUtf8Accept = 6, kUtf8Tail1 = 12, kUtf8Tail2 = 18, kUtf8Tail3 = 24,
+                        kUtf8AfterE0 = 30, kUtf8AfterED = 36, kUtf8AfterF0 = 42, kUtf8AfterF4 = 48;
+
+constexpr std::array<std::uint64_t, 256> MakeUtf8Table() {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        auto to = [&](std::uint64_t from, std::uint64_t next) { t[b] |= next << from; };
+        // From a character boundary.
+        if (b < 0x80) to(kUtf8Accept, kUtf8Accept);
+        else if (b >= 0xC2 && b <= 0xDF) to(kUtf8Accept, kUtf8Tail1);
+        else if (b == 0xE0) to(kUtf8Accept, kUtf8AfterE0);
+        else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) to(kUtf8Accept, kUtf8Tail2);
+        else if (b == 0xED) to(kUtf8Accept, kUtf8AfterED);
+        else if (b == 0xF0) to(kUtf8Accept, kUtf8AfterF0);
+        else if (b >= 0xF1 && b <= 0xF3) to(kUtf8Accept, kUtf8Tail3);
+        else if (b == 0xF4) to(kUtf8Accept, kUtf8AfterF4);
+        // Inside a character.
+        if (b >= 0x80 && b <= 0xBF) {
+            to(kUtf8Tail1, kUtf8Accept);
+            to(kUtf8Tail2, kUtf8Tail1);
+            to(kUtf8Tail3, kUtf8Tail2);
+        }
+        if (b >= 0xA0 && b <= 0xBF) to(kUtf8AfterE0, kUtf8Tail1);   // no overlong forms
+        if (b >= 0x80 && b <= 0x9F) to(kUtf8AfterED, kUtf8Tail1);   // no surrogates
+        if (b >= 0x90 && b <= 0xBF) to(kUtf8AfterF0, kUtf8Tail2);
+        if (b >= 0x80 && b <= 0x8F) to(kUtf8AfterF4, kUtf8Tail2);   // nothing above U+10FFFF
+    }
+    return t;
 }
+constexpr std::array<std::uint64_t, 256> kUtf8Table = MakeUtf8Table();
 
 std::size_t FindOr(std::string_view s, char c, std::size_t from) {
     const void* hit = std::memchr(s.data() + from, c, s.size() - from);
@@ -55,16 +84,24 @@ DataForm DataFormOf(std::string_view assetName) {
 }
 
 bool IsValidUtf8(std::string_view text) {
+    // A shift-based state machine: one table load and one shift a byte, no branches,
+    // which matters because table text is mostly three-byte Chinese mixed with ASCII.
+    // The text is cut in two at a character start and both halves run side by side, so
+    // the shifts of one chain hide the latency of the other's. Valid text cut at a
+    // character start gives two valid halves; invalid text fails in one of them.
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n && AllAscii8(p + i)) { i += 8; continue; }
-        const std::size_t len = Utf8SequenceLength(p + i, n - i);
-        if (len == 0) return false;
-        i += len;
+    std::size_t mid = n / 2;
+    for (int k = 0; k < 3 && mid < n && (p[mid] & 0xC0) == 0x80; ++k) ++mid;
+    const std::size_t lenA = mid, lenB = n - mid, both = std::min(lenA, lenB);
+    std::uint64_t a = kUtf8Accept, b = kUtf8Accept;
+    for (std::size_t i = 0; i < both; ++i) {
+        a = kUtf8Table[p[i]] >> (a & 63);
+        b = kUtf8Table[p[mid + i]] >> (b & 63);
     }
-    return true;
+    for (std::size_t i = both; i < lenA; ++i) a = kUtf8Table[p[i]] >> (a & 63);
+    for (std::size_t i = both; i < lenB; ++i) b = kUtf8Table[p[mid + i]] >> (b & 63);
+    return (a & 63) == kUtf8Accept && (b & 63) == kUtf8Accept;
 }
 
 std::string ToValidUtf8(std::string_view text) {
@@ -115,6 +152,74 @@ void Write7BitEncodedInt(std::string& out, std::int32_t value) {
     out += static_cast<char>(static_cast<std::uint8_t>(v));
 }
 
+// ---- DataRowIndex ----
+
+std::size_t DataRowIndex::SlotOf(std::int32_t id) const {
+    // Ids come in dense runs (a segment's lines, a chapter's segments): keeping the low
+    // bits keeps a run in neighbouring slots, and folding the high half in spreads ids
+    // that differ only there (multiples of a power of two).
+    const auto u = static_cast<std::uint32_t>(id);
+    return static_cast<std::size_t>(u ^ (u >> 16)) & (m_slots.size() - 1);
+}
+
+const DataRowBase* DataRowIndex::Find(std::int32_t id) const {
+    if (m_slots.empty()) return nullptr;
+    for (std::size_t i = SlotOf(id);; i = (i + 1) & (m_slots.size() - 1)) {
+        const Slot& s = m_slots[i];
+        if (!s.row) return nullptr;
+        if (s.id == id) return s.row;
+    }
+}
+
+void DataRowIndex::Reserve(std::size_t rows) {
+    std::size_t slots = 64;
+    while (slots * 3 < rows * 4 + 4) slots *= 2;
+    if (slots > m_slots.size()) Grow(slots);
+}
+
+void DataRowIndex::Grow(std::size_t slots) {
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.assign(slots, Slot{0, nullptr});
+    m_size = 0;
+    for (const Slot& s : old)
+        if (s.row) Insert(s.id, s.row);
+}
+
+bool DataRowIndex::Insert(std::int32_t id, const DataRowBase* row) {
+    if ((m_size + 1) * 4 > m_slots.size() * 3) Grow(m_slots.empty() ? 64 : m_slots.size() * 2);  // stay under 3/4 full
+    for (std::size_t i = SlotOf(id);; i = (i + 1) & (m_slots.size() - 1)) {
+        Slot& s = m_slots[i];
+        if (!s.row) {
+            s = Slot{id, row};
+            ++m_size;
+            return true;
+        }
+        if (s.id == id) return false;
+    }
+}
+
+void DataRowIndex::Erase(std::int32_t id) {
+    if (m_slots.empty()) return;
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = SlotOf(id);
+    while (m_slots[i].row && m_slots[i].id != id) i = (i + 1) & mask;
+    if (!m_slots[i].row) return;
+    // Backward-shift deletion keeps every probe run unbroken without tombstones.
+    m_slots[i].row = nullptr;
+    --m_size;
+    for (std::size_t j = (i + 1) & mask; m_slots[j].row; j = (j + 1) & mask) {
+        const std::size_t home = SlotOf(m_slots[j].id);
+        // Move j back into the hole when its home does not lie in (i, j].
+        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!between) {
+            m_slots[i] = m_slots[j];
+            m_slots[j].row = nullptr;
+            i = j;
+        }
+    }
+}
+
 // ---- DataTableBase ----
 
 DataTableBase::DataTableBase(std::string typeName, std::string name)
@@ -123,10 +228,7 @@ DataTableBase::~DataTableBase() = default;
 
 std::string DataTableBase::FullName() const { return m_name.empty() ? m_typeName : m_typeName + "." + m_name; }
 
-const DataRowBase* DataTableBase::GetDataRowBase(int id) const {
-    auto it = m_index.find(id);
-    return it == m_index.end() ? nullptr : it->second;
-}
+const DataRowBase* DataTableBase::GetDataRowBase(int id) const { return m_index.Find(id); }
 
 bool DataTableBase::ParseData(std::string_view data, DataForm form, std::string_view sourceName, std::string& error) {
     DataRowBase::TakeParseError();
@@ -135,7 +237,7 @@ bool DataTableBase::ParseData(std::string_view data, DataForm form, std::string_
 
 bool DataTableBase::AddRow(DataRowBase* row, std::vector<int>& added, std::string& why) {
     const int id = row->Id();
-    if (!m_index.emplace(id, row).second) {
+    if (!m_index.Insert(id, row)) {
         why = fmt::format("Already exist '{0}' in data table '{1}'.", id, FullName());
         return false;
     }
@@ -146,7 +248,7 @@ bool DataTableBase::AddRow(DataRowBase* row, std::vector<int>& added, std::strin
 
 void DataTableBase::Rollback(const std::vector<int>& added) {
     for (std::size_t i = added.size(); i-- > 0;) {
-        m_index.erase(added[i]);
+        m_index.Erase(added[i]);
         RemoveLastRow();
     }
 }
@@ -181,6 +283,9 @@ bool DataTableBase::ParseText(std::string_view data, std::string_view source, st
             if (why.empty()) why = "The row can not be parsed.";
             RemoveLastRow();
         } else if (AddRow(r, added, why)) {
+            // A big table: guess its size from the first rows rather than grow the index step
+            // by step; never more than one row per 16 bytes, whatever the first rows were.
+            if (added.size() == 64 && pos < n) m_index.Reserve(m_index.Size() + std::min(n / pos * 64, n / 16) + 64);
             continue;
         } else {
             RemoveLastRow();

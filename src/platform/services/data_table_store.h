@@ -61,6 +61,28 @@ std::string ToValidUtf8(std::string_view text);
 bool Read7BitEncodedInt(const std::uint8_t* bytes, std::size_t size, std::size_t& pos, std::int32_t& value);
 void Write7BitEncodedInt(std::string& out, std::int32_t value);
 
+// Row by id: open addressing over a power-of-two array, so adding a row costs no
+// allocation of its own (tables are filled in one go and never shrink).
+class DataRowIndex {
+public:
+    const DataRowBase* Find(std::int32_t id) const;
+    bool Insert(std::int32_t id, const DataRowBase* row);  // false when the id is there
+    void Erase(std::int32_t id);
+    void Reserve(std::size_t rows);  // room for that many without growing
+    std::size_t Size() const { return m_size; }
+
+private:
+    struct Slot {
+        std::int32_t id;
+        const DataRowBase* row;  // nullptr: empty
+    };
+    std::size_t SlotOf(std::int32_t id) const;
+    void Grow(std::size_t slots);
+
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+};
+
 class DataTableBase {
 public:
     DataTableBase(std::string typeName, std::string name);
@@ -71,8 +93,8 @@ public:
     const std::string& TypeName() const { return m_typeName; }  // "DRMusic"
     const std::string& Name() const { return m_name; }          // instance name, empty when none
     std::string FullName() const;                                // "DRMusic" or "DRMusic.name"
-    int Count() const { return static_cast<int>(m_index.size()); }
-    bool HasDataRow(int id) const { return m_index.find(id) != m_index.end(); }
+    int Count() const { return static_cast<int>(m_index.Size()); }
+    bool HasDataRow(int id) const { return m_index.Find(id) != nullptr; }
     const DataRowBase* GetDataRowBase(int id) const;
     // Rows in file order, untyped (tools).
     virtual std::vector<const DataRowBase*> GetAllDataRowBases() const = 0;
@@ -98,7 +120,7 @@ private:
 
     std::string m_typeName;
     std::string m_name;
-    std::unordered_map<int, const DataRowBase*> m_index;
+    DataRowIndex m_index;
 };
 
 template <class T>
