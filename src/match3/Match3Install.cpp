@@ -1,0 +1,22 @@
+#include "match3/Match3Install.h"
+
+#include "match3/ClearedSweet.h"
+#include "match3/GameSweet.h"
+#include "match3/LinkGameManager.h"
+#include "platform/app/engine.h"
+
+namespace hs {
+
+void InstallMatch3(Engine& engine) {
+    auto& r = engine.world.Registry();
+    r.Register<LinkGameManager>("LinkGameManager");
+    r.Register<GameSweet>("GameSweet");
+    r.Register<MovedSweet>("MovedSweet");
+    r.Register<ColorSweet>("ColorSweet");
+    r.Register<ClearedSweet>("ClearedSweet");
+    r.Register<ClearLineSweet>("ClearLineSweet");
+    r.Register<ClearColorSweet>("ClearColorSweet");
+    r.Register<SweetAnimator>("SweetAnimator");
+}
+
+} // namespace hs
