@@ -1,0 +1,327 @@
+#include "platform/services/sound_manager.h"
+
+#include "platform/core/log.h"
+#include "platform/services/resource_loader.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hs {
+namespace {
+// SDL_mixer is one per process: the first manager that opens it owns it.
+bool g_deviceTaken = false;
+
+constexpr const char* kMusicGroup = "Music";
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int Ms(float seconds) { return static_cast<int>(std::lround(std::max(0.0f, seconds) * 1000.0f)); }
+
+// Length of a WAV in seconds from its header, without an audio device.
+float WavSeconds(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return 0;
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return 0;
+    SDL_FreeWAV(buf);
+    const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frameBytes <= 0 || spec.freq <= 0) return 0;
+    return static_cast<float>(len) / static_cast<float>(frameBytes) / static_cast<float>(spec.freq);
+}
+} // namespace
+
+SoundManager::SoundManager(Engine& engine, bool openDevice) : m_engine(engine) {
+    if (openDevice && !g_deviceTaken) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning("Audio is not available, sound is off: {0}", SDL_GetError());
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            Log::Warning("Audio is not available, sound is off: {0}", Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            m_audioOpen = true;
+            m_ownsDevice = true;
+            g_deviceTaken = true;
+            Mix_AllocateChannels(0);
+        }
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    engine.AddPhase(FramePhase::Loads, [this, alive](float, float rdt) {
+        if (!alive.expired()) Update(rdt);
+    });
+}
+
+SoundManager::~SoundManager() {
+    if (m_audioOpen) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
+    for (auto& [name, clip] : m_clips) {
+        if (clip->music) Mix_FreeMusic(clip->music);
+        if (clip->chunk) Mix_FreeChunk(clip->chunk);
+    }
+    m_clips.clear();
+    if (m_ownsDevice) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_deviceTaken = false;
+    }
+}
+
+bool SoundManager::AddSoundGroup(const std::string& name, int agentCount, bool avoidSamePriority) {
+    if (name.empty() || HasSoundGroup(name)) {
+        Log::Error("Sound group '{0}' is invalid or already exist.", name);
+        return false;
+    }
+    Group g;
+    g.name = name;
+    g.music = name == kMusicGroup;
+    g.avoidSamePriority = avoidSamePriority;
+    const int n = g.music ? 1 : std::max(1, agentCount);
+    g.agents.resize(static_cast<std::size_t>(n));
+    if (!g.music) {
+        for (auto& a : g.agents) a.channel = m_nextChannel++;
+        if (m_audioOpen) Mix_AllocateChannels(m_nextChannel);
+    }
+    m_groups.emplace(name, std::move(g));
+    return true;
+}
+
+int SoundManager::PlaySound(const std::string& assetName, const std::string& groupName, int loadPriority,
+                            const PlaySoundParams& params) {
+    if (!HasSoundGroup(groupName)) {
+        Log::Error("Sound group '{0}' is not exist.", groupName);
+        return 0;
+    }
+    const int serialId = ++m_serial;
+    const bool cached = m_clips.count(assetName) != 0;
+    m_loading.push_back({serialId, assetName, groupName, params, cached});
+    // A cached clip starts in the next sound step, as a freshly read one would.
+    if (cached) return serialId;
+    std::weak_ptr<bool> alive = m_alive;
+    m_engine.resources->LoadBytes(assetName, loadPriority,
+        [this, alive, serialId](bool ok, std::string bytes, std::string error) {
+            if (!alive.expired()) OnLoaded(serialId, ok, std::move(bytes), error);
+        });
+    return serialId;
+}
+
+bool SoundManager::IsLoadingSound(int serialId) const {
+    return std::any_of(m_loading.begin(), m_loading.end(), [&](const Loading& l) { return l.serialId == serialId; });
+}
+
+SoundManager::Clip* SoundManager::Decode(const std::string& assetName, std::string bytes, bool music, std::string& error) {
+    auto clip = std::make_unique<Clip>();
+    clip->seconds = WavSeconds(bytes);
+    clip->bytes = std::move(bytes);
+    if (m_audioOpen) {
+        SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
+        if (music) {
+            clip->music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        } else {
+            clip->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            clip->bytes.clear();  // the chunk holds its own samples
+            clip->bytes.shrink_to_fit();
+        }
+        if (!clip->music && !clip->chunk) {
+            error = Mix_GetError();
+            return nullptr;
+        }
+    } else if (clip->seconds <= 0) {
+        error = "not a readable WAV file";
+        return nullptr;
+    } else {
+        clip->bytes.clear();
+        clip->bytes.shrink_to_fit();
+    }
+    Clip* raw = clip.get();
+    m_clips[assetName] = std::move(clip);
+    return raw;
+}
+
+void SoundManager::OnLoaded(int serialId, bool ok, std::string bytes, const std::string& error) {
+    auto it = std::find_if(m_loading.begin(), m_loading.end(), [&](const Loading& l) { return l.serialId == serialId; });
+    if (it == m_loading.end()) return;  // stopped while loading
+    Loading l = std::move(*it);
+    m_loading.erase(it);
+    auto g = m_groups.find(l.groupName);
+    if (g == m_groups.end()) return;
+    Clip* clip = nullptr;
+    if (auto c = m_clips.find(l.assetName); c != m_clips.end()) {
+        clip = c->second.get();
+    } else if (!ok) {
+        Log::Warning("Play sound failure, asset '{0}', error message '{1}'.", l.assetName, error);
+        return;
+    } else {
+        std::string why;
+        clip = Decode(l.assetName, std::move(bytes), g->second.music, why);
+        if (!clip) {
+            Log::Warning("Play sound failure, asset '{0}', error message '{1}'.", l.assetName, why);
+            return;
+        }
+    }
+    Start(l, *clip);
+}
+
+void SoundManager::Halt(Group& g, Agent& a, float fadeOutSeconds) {
+    if (a.serialId == 0) return;
+    if (g.music) {
+        if (fadeOutSeconds > 0) {
+            a.fadeOut = fadeOutSeconds;
+            m_musicFading = a;
+            if (m_audioOpen) Mix_FadeOutMusic(Ms(fadeOutSeconds));
+        } else {
+            m_musicFading = {};
+            if (m_audioOpen) Mix_HaltMusic();
+        }
+    } else if (m_audioOpen) {
+        if (fadeOutSeconds > 0) Mix_FadeOutChannel(a.channel, Ms(fadeOutSeconds));
+        else Mix_HaltChannel(a.channel);
+    }
+    const int channel = a.channel;
+    a = {};
+    a.channel = channel;
+}
+
+void SoundManager::Start(const Loading& l, Clip& clip) {
+    Group& g = m_groups[l.groupName];
+    // A free agent, else the weakest one the new sound may replace.
+    Agent* target = nullptr;
+    for (auto& a : g.agents)
+        if (a.serialId == 0) { target = &a; break; }
+    if (!target) {
+        for (auto& a : g.agents) {
+            const bool weaker = g.avoidSamePriority ? a.priority < l.params.priority : a.priority <= l.params.priority;
+            if (weaker && (!target || a.priority < target->priority)) target = &a;
+        }
+        if (!target) {
+            Log::Debug("Sound '{0}' ignored due to low priority.", l.assetName);
+            return;
+        }
+        Halt(g, *target, 0);
+    }
+    target->serialId = l.serialId;
+    target->assetName = l.assetName;
+    target->priority = l.params.priority;
+    target->volume = l.params.volumeInSoundGroup;
+    target->loop = l.params.loop;
+    target->remaining = clip.seconds > 0 ? clip.seconds : 0;
+    target->fadeOut = -1;
+    m_played.push_back({l.serialId, l.assetName, l.groupName, l.params.priority, l.params.volumeInSoundGroup,
+                        l.params.loop, l.params.fadeInSeconds});
+    if (g.music) {
+        m_musicFadeIn = l.params.fadeInSeconds;
+        m_musicPending = *target;
+        m_musicPendingFadeIn = l.params.fadeInSeconds;
+        TryStartPendingMusic();
+        return;
+    }
+    if (!m_audioOpen || !clip.chunk) return;
+    const int loops = l.params.loop ? -1 : 0;
+    Mix_Volume(target->channel, MixVolume(target->volume));
+    if (l.params.fadeInSeconds > 0) Mix_FadeInChannel(target->channel, clip.chunk, loops, Ms(l.params.fadeInSeconds));
+    else Mix_PlayChannel(target->channel, clip.chunk, loops);
+}
+
+void SoundManager::TryStartPendingMusic() {
+    if (m_musicPending.serialId == 0) return;
+    if (!m_audioOpen) {
+        m_musicPending = {};
+        return;
+    }
+    // The mixer blocks a new track until the old fade-out ends: wait for it here instead.
+    if (Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT) return;
+    auto c = m_clips.find(m_musicPending.assetName);
+    if (c != m_clips.end() && c->second->music) {
+        Mix_VolumeMusic(MixVolume(m_musicPending.volume));
+        const int loops = m_musicPending.loop ? -1 : 1;
+        if (m_musicPendingFadeIn > 0) Mix_FadeInMusic(c->second->music, loops, Ms(m_musicPendingFadeIn));
+        else Mix_PlayMusic(c->second->music, loops);
+    }
+    m_musicPending = {};
+}
+
+bool SoundManager::StopSound(int serialId, float fadeOutSeconds) {
+    if (IsLoadingSound(serialId)) {
+        m_loading.erase(std::remove_if(m_loading.begin(), m_loading.end(),
+                                       [&](const Loading& l) { return l.serialId == serialId; }),
+                        m_loading.end());
+        return true;
+    }
+    for (auto& [name, g] : m_groups)
+        for (auto& a : g.agents)
+            if (a.serialId == serialId) {
+                if (g.music && m_musicPending.serialId == serialId) m_musicPending = {};
+                Halt(g, a, fadeOutSeconds);
+                return true;
+            }
+    return false;
+}
+
+void SoundManager::StopAllLoadingSounds() { m_loading.clear(); }
+
+void SoundManager::StopAllLoadedSounds(float fadeOutSeconds) {
+    for (auto& [name, g] : m_groups)
+        for (auto& a : g.agents) Halt(g, a, fadeOutSeconds);
+    m_musicPending = {};
+    if (fadeOutSeconds <= 0) {
+        m_musicFading = {};
+        if (m_audioOpen) Mix_HaltMusic();
+    }
+}
+
+std::string SoundManager::CurrentMusicAsset() const {
+    auto g = m_groups.find(kMusicGroup);
+    if (g == m_groups.end()) return {};
+    return g->second.agents.front().assetName;
+}
+
+std::string SoundManager::FadingOutMusicAsset() const { return m_musicFading.assetName; }
+
+float SoundManager::CurrentMusicFadeIn() const { return CurrentMusicAsset().empty() ? 0 : m_musicFadeIn; }
+
+bool SoundManager::IsPlaying(int serialId) const {
+    if (serialId == 0) return false;
+    for (auto& [name, g] : m_groups)
+        for (auto& a : g.agents)
+            if (a.serialId == serialId) return true;
+    return false;
+}
+
+std::vector<std::string> SoundManager::PlayingAssets(const std::string& groupName) const {
+    std::vector<std::string> v;
+    auto g = m_groups.find(groupName);
+    if (g == m_groups.end()) return v;
+    for (auto& a : g->second.agents)
+        if (a.serialId != 0) v.push_back(a.assetName);
+    return v;
+}
+
+void SoundManager::Update(float realElapseSeconds) {
+    if (std::any_of(m_loading.begin(), m_loading.end(), [](const Loading& l) { return l.cached; })) {
+        std::vector<int> ids;
+        for (const auto& l : m_loading)
+            if (l.cached) ids.push_back(l.serialId);
+        for (int id : ids) OnLoaded(id, true, {}, {});
+    }
+    if (m_musicFading.serialId != 0) {
+        m_musicFading.fadeOut -= realElapseSeconds;
+        if (m_musicFading.fadeOut <= 0) m_musicFading = {};
+    }
+    TryStartPendingMusic();
+    for (auto& [name, g] : m_groups)
+        for (auto& a : g.agents) {
+            if (a.serialId == 0 || a.loop || a.remaining <= 0) continue;
+            a.remaining -= realElapseSeconds;
+            if (a.remaining <= 0) {
+                const int channel = a.channel;
+                a = {};
+                a.channel = channel;
+            }
+        }
+}
+
+} // namespace hs

@@ -1,0 +1,136 @@
+#pragma once
+// Sound manager on SDL_mixer: sound groups with a number of agents (channels), sounds
+// loaded through the resource loader and played with a priority, volume, loop and
+// fades. The group named "Music" plays on SDL_mixer's music stream (one track at a
+// time; a new track waits for the old one's fade-out to end, because the mixer would
+// block the frame otherwise); every other group plays chunks on its own channels.
+//
+// When the audio device cannot open (no sound card; headless runs) the manager goes on
+// silently with the same bookkeeping, so callers and tests see what would play.
+// Bookkeeping runs on real frame time, never on the mixer's thread.
+#include "platform/app/engine.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace hs {
+
+struct PlaySoundParams {
+    bool loop = false;
+    int priority = 0;                 // playing priority inside the group; higher wins an agent
+    float volumeInSoundGroup = 1.0f;  // 0..1
+    float fadeInSeconds = 0;
+    float spatialBlend = 0;           // kept for the callers' contract; the game's sounds are 2D
+};
+
+// One sound that started playing (or would have, when silent).
+struct PlayedSound {
+    int serialId = 0;
+    std::string assetName;
+    std::string groupName;
+    int priority = 0;
+    float volume = 1;
+    bool loop = false;
+    float fadeInSeconds = 0;
+};
+
+class SoundManager : public Service {
+public:
+    // openDevice false keeps the manager silent from the start.
+    SoundManager(Engine& engine, bool openDevice = true);
+    ~SoundManager() override;
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // Whether sound really reaches a device.
+    bool AudioOpen() const { return m_audioOpen; }
+
+    // agentCount: how many sounds of the group play at once ("Music" always plays one).
+    bool AddSoundGroup(const std::string& name, int agentCount, bool avoidBeingReplacedBySamePriority = false);
+    bool HasSoundGroup(const std::string& name) const { return m_groups.count(name) != 0; }
+
+    // Starts loading the asset and plays it once loaded; answers the serial id (> 0),
+    // or 0 with an error logged when the group does not exist.
+    int PlaySound(const std::string& assetName, const std::string& groupName, int loadPriority,
+                  const PlaySoundParams& params = {});
+    bool IsLoadingSound(int serialId) const;
+    // False when the id is neither loading nor playing.
+    bool StopSound(int serialId, float fadeOutSeconds = 0);
+    void StopAllLoadingSounds();
+    void StopAllLoadedSounds(float fadeOutSeconds = 0);
+
+    // Bookkeeping for callers and tests.
+    std::string CurrentMusicAsset() const;    // the track playing or about to, empty when none
+    std::string FadingOutMusicAsset() const;  // the track fading out, empty when none
+    float CurrentMusicFadeIn() const;         // its fade-in in seconds
+    bool IsPlaying(int serialId) const;
+    // Sounds playing in a group now (asset names, oldest first).
+    std::vector<std::string> PlayingAssets(const std::string& groupName) const;
+    // Every sound that started, in order.
+    const std::vector<PlayedSound>& PlayedLog() const { return m_played; }
+    int LoadingCount() const { return static_cast<int>(m_loading.size()); }
+
+    // Frame step (Loads phase): fades and ends of sounds, deferred music starts.
+    void Update(float realElapseSeconds);
+
+private:
+    struct Clip {
+        std::string bytes;            // kept: the music stream reads from it while playing
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        float seconds = 0;            // length, 0 when unknown
+        bool failed = false;
+    };
+    struct Agent {
+        int serialId = 0;             // 0: free
+        std::string assetName;
+        int priority = 0;
+        float volume = 1;
+        bool loop = false;
+        float remaining = 0;          // seconds left for a sound that does not loop
+        float fadeOut = -1;           // seconds left of a fade-out; < 0 when not fading
+        int channel = -1;             // mixer channel (chunk groups)
+    };
+    struct Group {
+        std::string name;
+        bool music = false;
+        bool avoidSamePriority = false;
+        std::vector<Agent> agents;
+    };
+    struct Loading {
+        int serialId;
+        std::string assetName;
+        std::string groupName;
+        PlaySoundParams params;
+        bool cached = false;
+    };
+
+    void OnLoaded(int serialId, bool ok, std::string bytes, const std::string& error);
+    Clip* Decode(const std::string& assetName, std::string bytes, bool music, std::string& error);
+    void Start(const Loading& l, Clip& clip);
+    void Halt(Group& g, Agent& a, float fadeOutSeconds);
+    void TryStartPendingMusic();
+
+    Engine& m_engine;
+    bool m_audioOpen = false;
+    bool m_ownsDevice = false;
+    int m_nextChannel = 0;
+    std::map<std::string, Group> m_groups;
+    std::map<std::string, std::unique_ptr<Clip>> m_clips;  // by asset name
+    std::vector<Loading> m_loading;
+    std::vector<PlayedSound> m_played;
+    // The music that fades out on the stream; a started track waits for it.
+    Agent m_musicFading;
+    Agent m_musicPending;          // decided to play but not yet given to the mixer
+    float m_musicPendingFadeIn = 0;
+    float m_musicFadeIn = 0;
+    int m_serial = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace hs

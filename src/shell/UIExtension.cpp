@@ -1,0 +1,111 @@
+#include "shell/UIExtension.h"
+
+#include "data/DRUIForm.h"
+#include "platform/core/log.h"
+#include "platform/services/data_table_store.h"
+#include "platform/ui/canvas.h"
+#include "shell/AssetUtility.h"
+#include "shell/ProcedureBase.h"
+#include "shell/UGuiForm.h"
+
+#include <algorithm>
+
+namespace hs {
+namespace {
+
+const DRUIForm* Row(int uiFormId) {
+    Engine* e = Engine::Current();
+    if (!e || !e->dataTables) return nullptr;
+    const auto* table = e->dataTables->GetDataTable<DRUIForm>();
+    return table ? table->GetDataRow(uiFormId) : nullptr;
+}
+
+UIForm* Find(UIFormManager* ui, int uiFormId, const std::string& uiGroupName) {
+    if (!ui) return nullptr;
+    const DRUIForm* row = Row(uiFormId);
+    if (!row) return nullptr;
+    const std::string asset = AssetUtility::GetUIFormAsset(row->AssetName());
+    if (uiGroupName.empty()) return ui->GetUIForm(asset);
+    UIGroup* group = ui->GetUIGroup(uiGroupName);
+    return group ? group->GetUIForm(asset) : nullptr;
+}
+
+} // namespace
+
+std::optional<int> UIExtension::OpenUIForm(UIFormManager* ui, UIFormId uiFormId, UserData userData) {
+    return OpenUIForm(ui, static_cast<int>(uiFormId), std::move(userData));
+}
+
+std::optional<int> UIExtension::OpenUIForm(UIFormManager* ui, int uiFormId, UserData userData) {
+    const DRUIForm* row = Row(uiFormId);
+    if (!row) {
+        Log::Warning("Can not load UI form '{0}' from data table.", uiFormId);
+        return std::nullopt;
+    }
+    if (!ui) {
+        Log::Error("UI form manager is invalid.");
+        return std::nullopt;
+    }
+    const std::string asset = AssetUtility::GetUIFormAsset(row->AssetName());
+    if (!row->AllowMultiInstance()) {
+        if (ui->IsLoadingUIForm(asset)) {
+            Log::Error("not AllowMultiInstance, IsLoadingUIForm. id:{0} name:{1}", uiFormId, asset);
+            return std::nullopt;
+        }
+        if (ui->HasUIForm(asset)) {
+            Log::Error("not AllowMultiInstance, ui exist. id:{0} name:{1}", uiFormId, asset);
+            return std::nullopt;
+        }
+    }
+    const int serialId = ui->OpenUIForm(asset, row->UIGroupName(), 50, row->PauseCoveredUIForm(), std::move(userData));
+    if (serialId <= 0) return std::nullopt;
+    return serialId;
+}
+
+UGuiForm* UIExtension::GetUIForm(UIFormManager* ui, UIFormId uiFormId, const std::string& uiGroupName) {
+    return GetUIForm(ui, static_cast<int>(uiFormId), uiGroupName);
+}
+
+UGuiForm* UIExtension::GetUIForm(UIFormManager* ui, int uiFormId, const std::string& uiGroupName) {
+    UIForm* f = Find(ui, uiFormId, uiGroupName);
+    return f ? dynamic_cast<UGuiForm*>(f->Logic()) : nullptr;
+}
+
+bool UIExtension::HasUIForm(UIFormManager* ui, UIFormId uiFormId, const std::string& uiGroupName) {
+    return HasUIForm(ui, static_cast<int>(uiFormId), uiGroupName);
+}
+
+bool UIExtension::HasUIForm(UIFormManager* ui, int uiFormId, const std::string& uiGroupName) {
+    return Find(ui, uiFormId, uiGroupName) != nullptr;
+}
+
+void UIExtension::CloseUIForm(UIFormManager* ui, UGuiForm* uiForm) {
+    if (ui && uiForm && ui->IsValidUIForm(uiForm->Form())) ui->CloseUIForm(uiForm->Form());
+}
+
+void UIExtension::CloseUIForm(UIFormManager* ui, UGuiFormNoFade* uiForm) {
+    if (ui && uiForm && ui->IsValidUIForm(uiForm->Form())) ui->CloseUIForm(uiForm->Form());
+}
+
+void UIExtension::OpenDialog(UIFormManager* ui, DialogParams dialogParams) {
+    if (CurrentProcedureUsesNativeDialog()) {
+        if (dialogParams.OnClickConfirm) dialogParams.OnClickConfirm(dialogParams.UserData);
+        return;
+    }
+    OpenUIForm(ui, UIFormId::DialogForm, UserData(std::move(dialogParams)));
+}
+
+Routine UIExtension::FadeToAlpha(CanvasGroup* canvasGroup, float alpha, float duration) {
+    if (!canvasGroup) co_return;
+    Engine& engine = canvasGroup->engine();
+    const float start = canvasGroup->alpha;
+    float t = 0;
+    while (t < duration) {
+        t += engine.time.RealDeltaTime();
+        canvasGroup->alpha = start + (alpha - start) * std::clamp(t / duration, 0.0f, 1.0f);
+        co_await EndOfFrame{};
+    }
+    canvasGroup->alpha = alpha;
+}
+
+} // namespace hs
