@@ -1,5 +1,6 @@
 #pragma once
 // A bare engine with the shipped bubble scene loaded, a fixed seed and a fixed step.
+#include "bubble/BubbTypeUtil.h"
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleInstall.h"
 #include "bubble/FlyBubble.h"
