@@ -61,6 +61,7 @@ constexpr std::array<std::uint64_t, 256> MakeUtf8Table() {
     return t;
 }
 constexpr std::array<std::uint64_t, 256> kUtf8Table = MakeUtf8Table();
+static_assert(kUtf8Error == 0, "unset table bits must lead to the error state");
 
 std::size_t FindOr(std::string_view s, char c, std::size_t from) {
     const void* hit = std::memchr(s.data() + from, c, s.size() - from);
