@@ -1,0 +1,322 @@
+#include "story/StoryUILogic.h"
+
+#include "data/StoryTables.h"
+#include "platform/core/log.h"
+#include "platform/services/resource_loader.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/find_part.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_tweens.h"
+#include "player/ArchiveComponent.h"
+#include "shell/AssetUtility.h"
+#include "shell/GameEntry.h"
+#include "shell/GameEvents.h"
+#include "shell/UISoundId.h"
+
+#include <fmt/format.h>
+
+namespace hs {
+
+int Utf16Length(std::string_view s) {
+    int units = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) == 0x80) continue;  // continuation byte
+        units += c >= 0xF0 ? 2 : 1;        // four-byte sequences are surrogate pairs
+    }
+    return units;
+}
+
+int CodePointsInUnits(std::string_view s, int units) {
+    int points = 0, used = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        const int w = c >= 0xF0 ? 2 : 1;
+        if (used + w > units) break;
+        used += w;
+        ++points;
+    }
+    return points;
+}
+
+namespace {
+
+constexpr float kRoleFadeSeconds = 0.5f;
+constexpr int kPictureLoadPriority = 0;
+
+
+} // namespace
+
+void StoryUILogic::Load(const nlohmann::json& fields) {
+    if (auto it = fields.find("choiceButton"); it != fields.end() && it->is_object()) m_choiceTemplate = *it;
+}
+
+void StoryUILogic::OnInit(const UserData& userData) {
+    UGuiForm::OnInit(userData);
+    GameObject& root = gameObject();
+    bgImage = FindPart<Image>(root, "Bg");
+    m_roles[0].image = FindPart<Image>(root, "LeftRole");
+    m_roles[1].image = FindPart<Image>(root, "MidRole");
+    m_roles[2].image = FindPart<Image>(root, "RightRole");
+    speakerTab = FindPartObject(root, "DialogBox/Speaker");
+    speakerText = FindPart<Label>(root, "DialogBox/Speaker/Text");
+    contentText = FindPart<Label>(root, "DialogBox/Content");
+    nextText = FindPartObject(root, "DialogBox/Next");
+    choiceBtnListParent = FindPartObject(root, "Choices");
+    if (m_choiceTemplate.is_null()) Log::Error("StoryUI has no choiceButton template");
+    m_choicePool = GameEntry::Objects().CreateObject("ChoicePool", &root);
+    m_choicePool->SetActive(false);
+}
+
+void StoryUILogic::OnOpen(const UserData& userData) {
+    UGuiForm::OnOpen(userData);
+    m_ended = false;
+    m_segment_effect.reset();
+    hideChioceBtn();  // a form closed mid-choice by a scene switch still holds its buttons
+
+    StoryBase going;
+    if (ArchiveComponent* archive = GameEntry::Archive(); archive && archive->HasPlayer()) going = archive->GetGoingStory();
+    else Log::Error("StoryUI opened with no save loaded");
+    m_volume = going.Volume;
+    m_chapter = going.Chapter;
+    m_segment = going.Segment;
+
+    const DRStorySegment* segment = GetStorySegment(GameEntry::DataTable(), m_segment);
+    if (!segment) Log::Error("StoryUI: segment {0} is not in the StorySegment table", m_segment);
+    m_cur_dialog_id = segment ? segment->DialogStartId() : 0;
+    m_cur_story_dialog = GetStoryDialog(GameEntry::DataTable(), m_cur_dialog_id);
+
+    if (nextText) nextText->SetActive(false);
+    for (RoleSlot& slot : m_roles) {
+        if (!slot.image) continue;
+        GameEntry::Tweens().Kill(slot.fade);
+        slot.fade = 0;
+        ++slot.generation;
+        slot.image->SetAlpha(0);
+    }
+    nextSegment(m_cur_dialog_id);
+}
+
+void StoryUILogic::OnClose(bool isShutdown, const UserData& userData) {
+    for (RoleSlot& slot : m_roles) {
+        GameEntry::Tweens().Kill(slot.fade);
+        slot.fade = 0;
+        ++slot.generation;  // pictures still on their way are not wanted any more
+    }
+    ++m_bgGeneration;
+    UGuiForm::OnClose(isShutdown, userData);
+}
+
+void StoryUILogic::nextSegment(int nextId) {
+    if (m_ended) return;
+    PlayUISound(UISoundId::DialogNext);
+    if (nextId <= 0) {
+        EndDialogue();
+        return;
+    }
+    if (m_cur_story_dialog && !m_cur_story_dialog->OnEnd().empty()) {
+        m_segment_effect = CreateStoryEffect(m_cur_story_dialog->OnEnd() + "Effect");
+        if (m_segment_effect) m_segment_effect->Execute();
+    }
+
+    const DRStoryDialog* line = GetStoryDialog(GameEntry::DataTable(), nextId);
+    if (!line) {
+        // A broken chain ends the dialogue instead of leaving the player on a dead form.
+        Log::Error("StoryUI: dialog {0} is not in the StoryDialog table", nextId);
+        EndDialogue();
+        return;
+    }
+    m_cur_dialog_id = nextId;
+    m_cur_story_dialog = line;
+    m_content = "    " + line->Content();
+    m_contentUnits = Utf16Length(m_content);
+    if (contentText) {
+        contentText->SetText(m_content);
+        contentText->maxVisibleCharacters = 0;
+    }
+    if (nextText) nextText->SetActive(false);
+    m_spee_time = 0;
+    if (speakerText) speakerText->SetText(line->RoleName());
+    if (speakerTab) speakerTab->SetActive(!line->RoleName().empty());
+
+    if (!line->NextDic().empty()) {
+        showChioceBtn();
+        m_need_choice = true;
+    } else {
+        m_need_choice = false;
+        m_next_dialog_id = line->NextId();
+    }
+    changeBg();
+}
+
+void StoryUILogic::EndDialogue() {
+    m_ended = true;
+    GameEntry::Event().Fire<StoryDialogEndEvent>(this, m_volume, m_chapter, m_segment);
+    Close(true);
+}
+
+void StoryUILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (m_ended) return;
+    if (m_spee_time <= static_cast<float>(m_contentUnits)) {
+        if (nextText) nextText->SetActive(false);
+        m_spee_time += elapseSeconds * m_speak_speed;
+        ShowRevealed();
+        m_DialogTypewriteTime += elapseSeconds;
+        if (m_DialogTypewriteTime > m_DialogTypewriteInternal) {
+            PlayUISound(UISoundId::Dialog1);
+            m_DialogTypewriteTime = 0;
+        }
+        return;
+    }
+    if (m_need_choice) return;
+    if (nextText) nextText->SetActive(true);
+    UiSystem* input = GameEntry::Base().Get<UiSystem>();
+    if (input && input->PointerWentDown()) nextSegment(m_next_dialog_id);
+}
+
+void StoryUILogic::ShowRevealed() {
+    if (!contentText) return;
+    const float capped = std::min(m_spee_time, static_cast<float>(m_contentUnits));
+    contentText->maxVisibleCharacters = CodePointsInUnits(m_content, static_cast<int>(capped));
+}
+
+// ---- pictures ------------------------------------------------------------------
+
+void StoryUILogic::LoadSprite(const std::string& spriteName, std::uint64_t& generation,
+                              std::function<void(const std::string& path)> apply) {
+    const std::string path = AssetUtility::GetImgAsset(spriteName);
+    const std::uint64_t mine = ++generation;
+    LifetimeRef life = gameObject().Life();
+    std::uint64_t* gen = &generation;
+    GameEntry::Resource().LoadBytes(path, kPictureLoadPriority,
+        [life, gen, mine, path, apply = std::move(apply)](bool ok, std::string, std::string error) {
+            if (life.expired() || *gen != mine) return;  // the form went, or a newer picture was asked for
+            if (ok)
+                if (Renderer* renderer = GameEntry::Render(); renderer && !renderer->Texture(path)) {
+                    ok = false;
+                    error = "not a picture";
+                }
+            if (!ok) {
+                Log::Error("Load sprite failed, name={0} errmsg={1}", path, error);
+                return;
+            }
+            apply(path);
+        });
+}
+
+void StoryUILogic::changeBg() {
+    if (m_cur_story_dialog && !m_cur_story_dialog->BgAssetName().empty() && bgImage) {
+        Image* bg = bgImage;
+        LoadSprite(m_cur_story_dialog->BgAssetName(), m_bgGeneration,
+                   [bg](const std::string& path) { bg->SetSprite(path, {0, 0}); });
+    }
+    leftRoleChange();
+    midRoleChange();
+    rightRoleChange();
+}
+
+void StoryUILogic::leftRoleChange() {
+    if (m_cur_story_dialog) RoleChange(m_roles[0], m_cur_story_dialog->LeftRoleSpriteName());
+}
+void StoryUILogic::midRoleChange() {
+    if (m_cur_story_dialog) RoleChange(m_roles[1], m_cur_story_dialog->MidRoleSpriteName());
+}
+void StoryUILogic::rightRoleChange() {
+    if (m_cur_story_dialog) RoleChange(m_roles[2], m_cur_story_dialog->RightRoleSpriteName());
+}
+
+void StoryUILogic::RoleChange(RoleSlot& slot, const std::string& spriteName) {
+    if (!slot.image || spriteName.empty()) return;
+    if (spriteName == "null") {
+        ++slot.generation;  // a picture still on its way must not bring the portrait back
+        Fade(slot, 0);
+        return;
+    }
+    RoleSlot* s = &slot;
+    LoadSprite(spriteName, slot.generation, [this, s](const std::string& path) {
+        s->image->SetSprite(path, {0, 0});
+        Fade(*s, 1);
+    });
+}
+
+void StoryUILogic::Fade(RoleSlot& slot, float alpha) {
+    GameEntry::Tweens().Kill(slot.fade);
+    slot.fade = FadeAlpha(*slot.image, alpha, kRoleFadeSeconds);
+}
+
+// ---- choices -------------------------------------------------------------------
+
+GameObject* StoryUILogic::TakeChoiceButton() {
+    if (!choiceBtnListParent) return nullptr;
+    GameObject* button = nullptr;
+    if (m_choicePool && m_choicePool->ChildCount() > 0) {
+        button = m_choicePool->Child(m_choicePool->ChildCount() - 1);
+        button->SetParent(choiceBtnListParent, false);
+    } else if (!m_choiceTemplate.is_null()) {
+        button = GameEntry::Objects().Instantiate(m_choiceTemplate, choiceBtnListParent);
+    }
+    if (button) {
+        button->SetAsLastSibling();
+        button->SetActive(true);
+    }
+    return button;
+}
+
+void StoryUILogic::GiveBackChoiceButton(GameObject* button) {
+    if (auto* b = button->GetComponent<Button>()) b->onClick.RemoveAllListeners();
+    if (m_choicePool) button->SetParent(m_choicePool, false);
+    else GameEntry::Objects().Destroy(button);
+}
+
+void StoryUILogic::showChioceBtn() {
+    if (!m_cur_story_dialog) return;
+    for (const auto& [text, target] : m_cur_story_dialog->NextDic()) {
+        GameObject* obj = TakeChoiceButton();
+        if (!obj) {
+            Log::Error("StoryUI can not make a choice button for '{0}'", text);
+            continue;
+        }
+        if (auto* label = FindPart<Label>(*obj, "Text")) label->SetText(text);
+        if (auto* button = obj->GetComponent<Button>()) {
+            LifetimeRef life = obj->Life();
+            button->onClick.AddListener([this, obj, life] {
+                if (!life.expired()) choiceBtnClick(*obj);
+            });
+        }
+    }
+}
+
+void StoryUILogic::hideChioceBtn() {
+    if (!choiceBtnListParent) return;
+    std::vector<GameObject*> buttons;
+    for (const auto& child : choiceBtnListParent->Children()) buttons.push_back(child.get());
+    for (GameObject* b : buttons) GiveBackChoiceButton(b);
+}
+
+std::vector<GameObject*> StoryUILogic::ChoiceButtons() const {
+    std::vector<GameObject*> out;
+    if (choiceBtnListParent)
+        for (const auto& child : choiceBtnListParent->Children())
+            if (child->ActiveSelf()) out.push_back(child.get());
+    return out;
+}
+
+void StoryUILogic::choiceBtnClick(GameObject& button) {
+    auto* label = FindPart<Label>(button, "Text");
+    const std::string key = label ? label->Text() : std::string();
+    const std::int32_t* target = m_cur_story_dialog ? m_cur_story_dialog->NextDic().Find(key) : nullptr;
+    if (!target) {
+        Log::Error("NextDic key is null, key={0}", key);
+        return;
+    }
+    const int next = *target;
+    hideChioceBtn();
+    nextSegment(next);
+}
+
+} // namespace hs
