@@ -1,11 +1,13 @@
 #include "match3/LinkGameManager.h"
 
 #include "match3/ClearedSweet.h"
+#include "match3/LinkGameUILogic.h"
 #include "match3/Match3Sound.h"
 #include "match3/Templates.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/ui/label.h"
 #include "shell/GameEvents.h"
 
 #include <cmath>
@@ -151,7 +153,21 @@ void LinkGameManager::clearStage() {
 bool LinkGameManager::InitUI(LinkGameUILogic* ui) {
     if (!ui) return false;
     m_ui = ui;
+    m_uiLife = ui->gameObject().Life();
     return true;
+}
+
+LinkGameUILogic* LinkGameManager::UI() const { return m_ui && !m_uiLife.expired() ? m_ui : nullptr; }
+
+void LinkGameManager::ShowTime() {
+    // Whole seconds, rounded to the nearest: 59.6 shows as 60, the last frame as 0.
+    LinkGameUILogic* ui = UI();
+    if (ui && ui->TimeText) ui->TimeText->SetText(std::to_string(std::lround(gameTime)));
+}
+
+void LinkGameManager::ShowScore() {
+    LinkGameUILogic* ui = UI();
+    if (ui && ui->PlayerScoreText) ui->PlayerScoreText->SetText(std::to_string(static_cast<long>(currentScore)));
 }
 
 // ---- filling ----

@@ -63,7 +63,8 @@ public:
     void UpdateUtil();
     void clearStage();
     bool InitUI(LinkGameUILogic* ui);
-    LinkGameUILogic* UI() const { return m_ui; }
+    // The bound screen; null before InitUI or once the form is gone.
+    LinkGameUILogic* UI() const;
 
     bool Fill();
     // Starts one more fill routine on the board object.
@@ -106,6 +107,7 @@ private:
     // Counts games; a fill routine of an earlier game, or of an emptied board, stops.
     std::uint64_t m_game = 0;
     LinkGameUILogic* m_ui = nullptr;
+    LifetimeRef m_uiLife;
 };
 
 } // namespace hs

@@ -3,7 +3,12 @@
 #include "match3/ClearedSweet.h"
 #include "match3/GameSweet.h"
 #include "match3/LinkGameManager.h"
+#include "match3/LinkGameUILogic.h"
+#include "match3/ProcedureLinkGameScene.h"
+#include "match3/SweetCellGrid.h"
 #include "platform/app/engine.h"
+
+#include <memory>
 
 namespace hs {
 
@@ -17,6 +22,11 @@ void InstallMatch3(Engine& engine) {
     r.Register<ClearLineSweet>("ClearLineSweet");
     r.Register<ClearColorSweet>("ClearColorSweet");
     r.Register<SweetAnimator>("SweetAnimator");
+    r.Register<SweetCellGrid>("SweetCellGrid");
+    r.Register<LinkGameUILogic>("LinkGameUILogic");
+    r.Register<PausePanel>("PausePanel");
+    r.Register<GameOverPanel>("GameOverPanel");
+    if (!engine.procedures.Get<ProcedureLinkGameScene>()) engine.procedures.Add(std::make_unique<ProcedureLinkGameScene>());
 }
 
 } // namespace hs
