@@ -2,6 +2,7 @@
 
 #include "data/DRLevelExp.h"
 #include "platform/core/log.h"
+#include "platform/services/data_table_store.h"
 #include "platform/services/settings.h"
 #include "player/JsonFileSettingHelper.h"
 #include "player/Rows.h"
@@ -126,7 +127,8 @@ void ArchiveComponent::Adopt(std::shared_ptr<PlayerInfo> model) {
 }
 
 void ArchiveComponent::LoadPlayerInfo(std::string_view playerInfoKey) {
-    m_playerKey = std::string(playerInfoKey);
+    // Mended as the slot list mends it, so a raw and a listed name are the same slot.
+    m_playerKey = IsValidUtf8(playerInfoKey) ? std::string(playerInfoKey) : ToValidUtf8(playerInfoKey);
     m_keepSlotFile = false;
     const std::string setting = PlayerSettingName(m_playerKey);
     SettingStore* store = Store();

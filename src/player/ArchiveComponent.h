@@ -41,7 +41,8 @@ public:
     bool SaveArchiveInfo();
 
     // Makes this slot current: its model from its file, or a new model written at once.
-    // A slot file that cannot be read is kept aside and the slot starts anew.
+    // A slot file that cannot be read is kept aside and the slot starts anew. A name
+    // that is not UTF-8 is mended first, as AddNewArchive mends it.
     void LoadPlayerInfo(std::string_view playerInfoKey);
     // Writes the current model; false (logged) when there is none or the write failed.
     bool SavePlayerInfo();
