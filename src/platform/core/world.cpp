@@ -79,6 +79,16 @@ void World::Build(GameObject* obj, const nlohmann::json& node) {
     if (auto it = node.find("tag"); it != node.end() && it->is_string()) obj->SetTag(it->get<std::string>());
     if (auto it = node.find("position"); it != node.end()) obj->SetLocalPosition(ReadVec2(*it, {}));
     if (auto it = node.find("scale"); it != node.end()) obj->SetLocalScale(ReadVec2(*it, {1, 1}));
+    // "rect": {...} is short for a RectTransform component (UI layouts).
+    if (auto it = node.find("rect"); it != node.end() && it->is_object()) {
+        if (auto rt = m_registry.Create("RectTransform")) {
+            rt->m_owner = obj;
+            rt->Load(*it);
+            obj->m_components.push_back(std::move(rt));
+        } else {
+            Log::Error("Object '{0}': unknown component type '{1}'.", obj->Path(), "RectTransform");
+        }
+    }
     if (auto it = node.find("components"); it != node.end() && it->is_array()) {
         for (const auto& cj : *it) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {

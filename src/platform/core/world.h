@@ -3,7 +3,8 @@
 // object templates ("prefabs") read from JSON.
 //
 // Template node: {"name": "...", "tag": "...", "active": true, "position": [x, y],
-//                 "scale": [x, y], "components": [{"type": "Image", ...}], "children": [...]}
+//                 "scale": [x, y], "rect": {...}, "components": [{"type": "Image", ...}], "children": [...]}
+// "rect" is short for a "RectTransform" component with those fields.
 #include "platform/core/object.h"
 
 #include <nlohmann/json.hpp>
