@@ -1,7 +1,10 @@
 #include "bubble/BubbleInstall.h"
 
+#include "bubble/BubbleControls.h"
 #include "bubble/BubbleGameManager.h"
+#include "bubble/BubbleGameUILogic.h"
 #include "bubble/FlyBubble.h"
+#include "bubble/ProcedureBubbleGameScene.h"
 #include "bubble/StageBubble.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
@@ -14,6 +17,13 @@ void InstallBubble(Engine& engine) {
     reg.Register<bubble::BubbleGameManager>("BubbleGameManager");
     reg.Register<bubble::StageBubble>("StageBubble");
     reg.Register<bubble::FlyBubble>("FlyBubble");
+    reg.Register<bubble::BubbleGameUILogic>("BubbleGameUILogic");
+    reg.Register<bubble::RandomBubble>("RandomBubble");
+    reg.Register<bubble::WaitingBubble>("WaitingBubble");
+    reg.Register<bubble::PausePanel>("PausePanel");
+    reg.Register<bubble::GameOverPanel>("GameOverPanel");
+    if (!engine.procedures.Get<ProcedureBubbleGameScene>())
+        engine.procedures.Add(std::make_unique<ProcedureBubbleGameScene>());
 }
 
 } // namespace hs

@@ -1,11 +1,18 @@
 #include "bubble/BubbleSound.h"
 
-#include "platform/core/log.h"
+#include "shell/GameEntry.h"
+#include "shell/SoundExtension.h"
 
 namespace hs::bubble {
 
-void PlayUISound(int uiSoundId) { Log::Debug("UI sound {0}", uiSoundId); }
-void PlayBubbleMusic() { Log::Debug("music {0}", Sounds::BubbleMusicId); }
-void StopMusic() { Log::Debug("music stopped"); }
+void PlayUISound(int uiSoundId) {
+    if (Engine::Current()) SoundExtension::PlayUISound(GameEntry::Sound(), uiSoundId);
+}
+void PlayBubbleMusic() {
+    if (Engine::Current()) SoundExtension::PlayMusic(GameEntry::Sound(), Sounds::BubbleMusicId);
+}
+void StopMusic() {
+    if (Engine::Current()) SoundExtension::StopMusic(GameEntry::Sound());
+}
 
 } // namespace hs::bubble

@@ -1,9 +1,12 @@
 #pragma once
-// The UI sounds the bubble shooter plays, by UISoundId value.
+// The UI sounds and the music of the bubble shooter.
+#include "shell/UISoundId.h"
+
 namespace hs::bubble {
 
 namespace Sounds {
-inline constexpr int Click = 1, Confirm = 2, Close = 5, BubbleFire = 6, LinkWipe = 7;
+inline constexpr int Click = UISoundId::Click, Confirm = UISoundId::Confirm, Close = UISoundId::Close;
+inline constexpr int BubbleFire = UISoundId::BubbleFire, LinkWipe = UISoundId::LinkWipe;
 inline constexpr int BubbleMusicId = 3;
 } // namespace Sounds
 

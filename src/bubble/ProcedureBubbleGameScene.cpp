@@ -1,0 +1,91 @@
+#include "bubble/ProcedureBubbleGameScene.h"
+
+#include "bubble/BubbleGameManager.h"
+#include "bubble/BubbleGameUILogic.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/ui_form_manager.h"
+#include "player/ArchiveComponent.h"
+#include "shell/Constant.h"
+#include "shell/GameEntry.h"
+#include "shell/GameEvents.h"
+#include "shell/UIExtension.h"
+
+namespace hs {
+
+bool ProcedureBubbleGameScene::ManagerAlive() const { return m_BubbleGameManeger && !m_managerLife.expired(); }
+
+void ProcedureBubbleGameScene::OnEnter(ProcedureManager& owner) {
+    m_isReady = false;
+    m_procedureOwner = &owner;
+    m_BubbleGameManeger = nullptr;
+    m_bubbleGameUILogic = nullptr;
+    m_subs.Bind(&GameEntry::Event());
+    m_subs.Clear();
+    m_subs.Subscribe(OpenUIFormSuccessEventArgs::EventId, [this](const void*, const GameEventArgs& e) { OnOpenUIFormSuccess(e); });
+    m_subs.Subscribe(ReturnMainSceneEvent::EventId, [this](const void*, const GameEventArgs& e) { OnReturnMainScene(e); });
+    m_subs.Subscribe(BubbleGameOverEvent::EventId, [this](const void*, const GameEventArgs& e) { OnBubbleGameOver(e); });
+    m_subs.Subscribe(BubbleGameAgainEvent::EventId, [this](const void*, const GameEventArgs& e) { OnBubbleGameAgain(e); });
+    UIExtension::OpenUIForm(GameEntry::UI(), UIFormId::BubbleGameUI, this);
+    GameObject* obj = GameEntry::Objects().FindWithTag("BubbleGameManager");
+    if (obj) m_BubbleGameManeger = obj->GetComponent<bubble::BubbleGameManager>();
+    if (!m_BubbleGameManeger) {
+        Log::Error("泡泡游戏管理器为空");
+        return;
+    }
+    m_managerLife = obj->Life();
+}
+
+void ProcedureBubbleGameScene::OnUpdate(ProcedureManager&, float, float) {
+    if (m_isReady && ManagerAlive()) m_BubbleGameManeger->UpdateGame();
+}
+
+void ProcedureBubbleGameScene::OnOpenUIFormSuccess(const GameEventArgs& args) {
+    const auto& e = static_cast<const OpenUIFormSuccessEventArgs&>(args);
+    if (!(e.UserData == this) || !ManagerAlive() || !e.UIForm) return;
+    auto* logic = dynamic_cast<bubble::BubbleGameUILogic*>(e.UIForm->Logic());
+    if (!logic) {
+        Log::Error("The bubble screen has no BubbleGameUILogic.");
+        return;
+    }
+    m_bubbleGameUILogic = logic;
+    m_uiLife = logic->gameObject().Life();
+    m_BubbleGameManeger->SetUILogic(logic, m_uiLife);
+    m_BubbleGameManeger->StartGame();
+    m_isReady = true;
+}
+
+void ProcedureBubbleGameScene::OnBubbleGameOver(const GameEventArgs& args) {
+    const auto& e = static_cast<const BubbleGameOverEvent&>(args);
+    if (m_bubbleGameUILogic && !m_uiLife.expired()) m_bubbleGameUILogic->OnGameOver(e.m_Score);
+    if (ArchiveComponent* archive = GameEntry::Archive()) {
+        archive->AddFightExp("Fire", e.m_Score);
+        archive->BubbleGameComplate();
+    } else {
+        Log::Error("No archive to save the bubble game's score {0}.", e.m_Score);
+    }
+}
+
+void ProcedureBubbleGameScene::OnBubbleGameAgain(const GameEventArgs&) {
+    if (m_bubbleGameUILogic && !m_uiLife.expired()) m_bubbleGameUILogic->OpenInit();
+    if (ManagerAlive()) m_BubbleGameManeger->StartGame();
+}
+
+void ProcedureBubbleGameScene::OnReturnMainScene(const GameEventArgs&) { ChangeMainScene(); }
+
+void ProcedureBubbleGameScene::ChangeMainScene() {
+    if (!m_procedureOwner) return;
+    m_procedureOwner->SetData(Constant::NextSceneId, Constant::Scene::MainSceneId);
+    m_procedureOwner->ChangeState<ProcedureChangeScene>();
+}
+
+void ProcedureBubbleGameScene::OnLeave(ProcedureManager&, bool isShutdown) {
+    m_subs.Clear();
+    m_isReady = false;
+    if (m_bubbleGameUILogic && !m_uiLife.expired()) m_bubbleGameUILogic->Close(isShutdown);
+    m_bubbleGameUILogic = nullptr;
+    if (ManagerAlive()) m_BubbleGameManeger->SetUILogic(nullptr);
+    m_BubbleGameManeger = nullptr;
+}
+
+} // namespace hs
