@@ -1,0 +1,54 @@
+#include "ui/RobotUILogic.h"
+
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/find_part.h"
+#include "platform/ui/label.h"
+#include "shell/RobotUIParams.h"
+#include "shell/UISoundId.h"
+
+#include <nlohmann/json.hpp>
+
+namespace hs {
+namespace {
+
+void ReadPath(const nlohmann::json& j, const char* key, std::string& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_string())
+        out = it->get<std::string>();
+    else
+        Log::Warning("RobotUILogic: field '{0}' is not a path.", key);
+}
+
+} // namespace
+
+void RobotUILogic::Load(const nlohmann::json& fields) {
+    ReadPath(fields, "m_closeBtn", m_closePath);
+    ReadPath(fields, "m_tipsText", m_textPath);
+}
+
+void RobotUILogic::OnInit(const UserData& userData) {
+    UGuiForm::OnInit(userData);
+    m_closeBtn = FindPart<Button>(gameObject(), m_closePath);
+    m_tipsText = FindPart<Label>(gameObject(), m_textPath);
+    if (m_closeBtn)
+        m_closeBtn->onClick.AddListener([this] {
+            PlayUISound(UISoundId::Close);
+            Close();
+        });
+}
+
+void RobotUILogic::OnOpen(const UserData& userData) {
+    UGuiForm::OnOpen(userData);
+    if (!m_tipsText) return;
+    if (const RobotUIParams* params = userData.As<RobotUIParams>()) {
+        m_tipsText->SetText(params->m_Context);
+        return;
+    }
+    // The text of an earlier opening would answer the wrong question.
+    Log::Warning("RobotUIParams is invalid when open RobotUI.");
+    m_tipsText->SetText(DefaultTips);
+}
+
+} // namespace hs
