@@ -115,6 +115,7 @@ TEST_F(DialogTest, PressCallsItsCallbackWithUserDataThenClosesAndResets) {
     p.Mode = 2;
     ASSERT_EQ(Open(p), d);
     ButtonAt(d, "Panel/Mode2/CancelButton")->Click();
+    app->Step();  // back in the pool
     ASSERT_EQ(Open(p), d);
     ButtonAt(d, "Panel/Mode2/ConfirmButton")->Click();
     EXPECT_EQ(calls, (std::vector<std::string>{"other:slot-1", "cancel:slot-1", "confirm:slot-1"}));

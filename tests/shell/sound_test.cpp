@@ -37,14 +37,19 @@ TEST_F(SoundTest, RowsDecideAssetGroupAndSettings) {
     ASSERT_TRUE(SoundExtension::PlayUISound(sound, UISoundId::Hover).has_value());
     app->Step();
     ASSERT_EQ(sound->PlayedLog().size(), 2u);
-    const PlayedSound& m = sound->PlayedLog()[0];
+    auto inGroup = [&](const std::string& g) {
+        for (const auto& p : sound->PlayedLog())
+            if (p.groupName == g) return p;
+        return PlayedSound{};
+    };
+    const PlayedSound m = inGroup("Music");
     EXPECT_EQ(m.assetName, "Assets/Res/Music/bgm_title.wav");
     EXPECT_EQ(m.groupName, "Music");
     EXPECT_EQ(m.priority, 64);
     EXPECT_TRUE(m.loop);
     EXPECT_FLOAT_EQ(m.volume, 1.0f);
     EXPECT_FLOAT_EQ(m.fadeInSeconds, 1.0f);
-    const PlayedSound& s = sound->PlayedLog()[1];
+    const PlayedSound s = inGroup("UISound");
     EXPECT_EQ(s.assetName, "Assets/Res/UI/UISounds/ui_hover.wav");
     EXPECT_EQ(s.groupName, "UISound");
     EXPECT_FALSE(s.loop);

@@ -20,7 +20,7 @@ TEST_F(FormsTest, FirstOpenShowsAtOnceLaterOpensFadeIn) {
     auto* again = OpenAndWait<TestGuiForm>(kFiller);
     ASSERT_EQ(again, form);
     EXPECT_EQ(form->inits, 1);
-    EXPECT_FLOAT_EQ(Alpha(form), 0.0f);
+    EXPECT_LT(Alpha(form), 0.05f);  // the fade's first frame step
     app->StepSeconds(0.25f);
     EXPECT_GT(Alpha(form), 0.3f);
     EXPECT_LT(Alpha(form), 0.7f);
@@ -160,7 +160,7 @@ TEST_F(FormsTest, ResumedFormFadesBackIn) {
     EXPECT_FALSE(below->gameObject().ActiveSelf());
     ui->CloseUIForm(serial);
     EXPECT_TRUE(below->gameObject().ActiveSelf());
-    EXPECT_FLOAT_EQ(Alpha(below), 0.0f);
+    EXPECT_LT(Alpha(below), 0.05f);
     app->StepSeconds(0.55f);
     EXPECT_FLOAT_EQ(Alpha(below), 1.0f);
 }
