@@ -6,8 +6,8 @@
 //   {"type": "LinkGameUILogic", "m_pauseBtn": "Top/Pause", "TimeText": "Top/Time/Value",
 //    "PlayerScoreText": "Top/Score/Value", "PausePanel": "PausePanel", "GameOverPanel": "GameOverPanel"}
 // and on the panels' own objects:
-//   {"type": "PausePanel", "m_continueBtn": "Card/Continue", "m_exitBtn": "Card/Exit"}
-//   {"type": "GameOverPanel", "m_againBtn": "Card/Again", "m_exitBtn": "Card/Exit", "m_scoreText": "Card/Score"}
+//   {"type": "LinkGamePausePanel", "m_continueBtn": "Card/Continue", "m_exitBtn": "Card/Exit"}
+//   {"type": "LinkGameOverPanel", "m_againBtn": "Card/Again", "m_exitBtn": "Card/Exit", "m_scoreText": "Card/Score"}
 // The form is opened with its procedure (ProcedureLinkGameScene*) as user data; the
 // board is reached through it.
 #include "platform/core/object.h"
@@ -29,7 +29,7 @@ public:
 
     void Resolve(GameObject& formRoot);
     void Load(const nlohmann::json& fields) override;
-    const char* TypeName() const override { return "PausePanel"; }
+    const char* TypeName() const override { return "LinkGamePausePanel"; }
 
 private:
     std::string m_continuePath, m_exitPath;
@@ -43,7 +43,7 @@ public:
 
     void Resolve(GameObject& formRoot);
     void Load(const nlohmann::json& fields) override;
-    const char* TypeName() const override { return "GameOverPanel"; }
+    const char* TypeName() const override { return "LinkGameOverPanel"; }
 
 private:
     std::string m_againPath, m_exitPath, m_scorePath;

@@ -24,8 +24,8 @@ void InstallMatch3(Engine& engine) {
     r.Register<SweetAnimator>("SweetAnimator");
     r.Register<SweetCellGrid>("SweetCellGrid");
     r.Register<LinkGameUILogic>("LinkGameUILogic");
-    r.Register<PausePanel>("PausePanel");
-    r.Register<GameOverPanel>("GameOverPanel");
+    r.Register<PausePanel>("LinkGamePausePanel");  // the bubble game has panels of its own
+    r.Register<GameOverPanel>("LinkGameOverPanel");
     if (!engine.procedures.Get<ProcedureLinkGameScene>()) engine.procedures.Add(std::make_unique<ProcedureLinkGameScene>());
 }
 

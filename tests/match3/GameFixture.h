@@ -39,6 +39,7 @@ protected:
             << "stuck in " << (engine->procedures.Current() ? engine->procedures.Current()->Name() : "none");
         archive = hs::GameEntry::Archive();
         archive->LoadPlayerInfo("小葵的存档");
+        archive->SetNew();  // past the opening story, as a player who reached the mini-games is
         EnterMatch3();
     }
     void TearDown() override {

@@ -18,7 +18,7 @@ TEST_F(Match3Game, ClockStartsOnceTheScreenIsBound) {
     app->StepSeconds(0.5f);
     EXPECT_NEAR(board->gameTime, 59.5f, 0.05f);
     EXPECT_EQ(ui->TimeText->Text(), "60");  // 59.5 rounds to the nearest
-    app->StepSeconds(1);
+    app->StepSeconds(1.2f);
     EXPECT_EQ(ui->TimeText->Text(), "58");
 }
 
@@ -73,7 +73,8 @@ TEST_F(Match3Game, PauseInTheLastSecondKeepsTheRemainingTime) {
     ui->m_pausePanel->m_continueBtn->Click();
     EXPECT_FALSE(board->m_Pause);
     EXPECT_FALSE(Shown(ui->PausePanel));
-    EXPECT_NE(Sound().CurrentMusicAsset(), "");
+    app->Step(1);  // the music starts in the next sound step
+    EXPECT_EQ(Sound().CurrentMusicAsset(), "Assets/Res/Music/bgm_main.wav");
     app->StepSeconds(left - 0.1f);
     EXPECT_FALSE(board->gameOver);
     app->StepSeconds(0.2f);
