@@ -1,6 +1,8 @@
 #include "forms_fixture.h"
 
+#include "platform/ui/label.h"
 #include "shell/AssetUtility.h"
+#include "shell/Localization.h"
 
 using namespace hs;
 using namespace hs::test;
@@ -163,4 +165,24 @@ TEST_F(FormsTest, ResumedFormFadesBackIn) {
     EXPECT_LT(Alpha(below), 0.05f);
     app->StepSeconds(0.55f);
     EXPECT_FLOAT_EQ(Alpha(below), 1.0f);
+}
+
+// Guards against set-up skipping hidden labels or mangling texts that name no entry:
+// a text that names an entry is replaced, any other text stays, hidden labels included.
+TEST_F(FormsTest, LabelsTakeTheirLocalizedTextAtSetUp) {
+    engine->Get<Localization>()->SetString("Menu.Title", "心之魔法");
+    Layout("Texts", R"({"name":"Texts","components":[{"type":"TestGuiForm"}],"children":[
+        {"name":"Key","components":[{"type":"Label","text":"Menu.Title"}]},
+        {"name":"Plain","components":[{"type":"Label","text":"普通的字"}]},
+        {"name":"Empty","components":[{"type":"Label"}]},
+        {"name":"Hidden","active":false,"components":[{"type":"Label","text":"Menu.Title"}]}]})");
+    ASSERT_GT(ui->OpenUIForm(AssetUtility::GetUIFormAsset("Texts"), "Default"), 0);
+    app->Step();
+    GameObject* form = ui->GetUIForm(AssetUtility::GetUIFormAsset("Texts"))->Handle();
+    ASSERT_NE(form, nullptr);
+    auto text = [&](const char* n) { return form->Find(n)->GetComponent<Label>()->Text(); };
+    EXPECT_EQ(text("Key"), "心之魔法");
+    EXPECT_EQ(text("Plain"), "普通的字");
+    EXPECT_EQ(text("Empty"), "");
+    EXPECT_EQ(text("Hidden"), "心之魔法");
 }
