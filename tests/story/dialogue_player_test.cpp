@@ -1,0 +1,271 @@
+// The dialogue player: reveal speed, clicks, choices, portraits and backgrounds, line
+// effects and the end of a dialogue.
+#include "story_fixture.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "player/ReflectUtil.h"
+#include "story/StoryUILogic.h"
+
+#include <cmath>
+
+namespace hs::test {
+namespace {
+
+int g_effectRuns = 0;
+struct CountEffect : IStorySegmentEffect {
+    void Execute() override { ++g_effectRuns; }
+};
+
+struct DialoguePlayerTest : StoryTest {
+    // Opens the dialogue player on segment 10001001 and steps until it is up.
+    StoryUILogic* Open() {
+        StoryModel().DoChapter(StoryBase(1, 10001, 10001001));
+        EXPECT_TRUE(UIExtension::OpenUIForm(ui, UIFormId::StoryUI).has_value());
+        app->UpdateUntil(30, [&] { return Form<StoryUILogic>(UIFormId::StoryUI) != nullptr; });
+        return Form<StoryUILogic>(UIFormId::StoryUI);
+    }
+    void Lines(const std::vector<Line>& lines) {
+        std::string text;
+        for (const Line& l : lines) text += Dialog(l);
+        Story(Segment(10001001, "Dialog", "", "DialogEnd", "", "", "", lines.front().id), text);
+        NewSlot();
+    }
+    void RevealAll(StoryUILogic* d) {
+        ASSERT_TRUE(app->UpdateUntil(1200, [&] { return d->RevealedCharacters() > static_cast<float>(Utf16Length(d->Content())); }));
+    }
+    std::vector<std::string> ChoiceTexts(StoryUILogic* d) {
+        std::vector<std::string> out;
+        for (GameObject* b : d->ChoiceButtons()) out.push_back(b->Find("Text")->GetComponent<Label>()->Text());
+        return out;
+    }
+};
+
+// Guards the reveal speed: 30 characters a second of game time, truncated toward zero,
+// capped at the text (four spaces lead it), whatever the frame the line started in.
+TEST_F(DialoguePlayerTest, RevealsThirtyCharactersASecond) {
+    Lines({{101, "蓝汐", "你好呀，新生。", "", 0}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Content(), "    你好呀，新生。");
+    EXPECT_EQ(d->SpeakerText()->Text(), "蓝汐");
+    const float start = d->RevealedCharacters();
+    ASSERT_LE(start, 0.5f);
+    for (int frame = 1; frame <= 40; ++frame) {
+        app->Step();
+        const float expected = start + frame * 0.5f;  // 30 a second at 60 frames a second
+        if (expected <= 11.5f) {
+            EXPECT_FLOAT_EQ(d->RevealedCharacters(), expected) << "frame " << frame;
+        }
+        const int shown = static_cast<int>(std::floor(std::min(expected, 11.0f)));
+        EXPECT_EQ(d->ContentText()->maxVisibleCharacters, shown) << "frame " << frame;
+    }
+    EXPECT_TRUE(d->NextIndicator()->ActiveSelf());
+}
+
+// Guards the click rules: a press while revealing does nothing; once revealed the go-on
+// indicator shows and a press moves on; a line with NextId 0 then ends the dialogue.
+TEST_F(DialoguePlayerTest, ClickFinishesTheLineThenMovesOn) {
+    Lines({{101, "蓝汐", "第一句话。", "", 102}, {102, "我", "第二句。", "", 0}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    app->Step(3);
+    Press();
+    app->Step();
+    EXPECT_EQ(d->CurrentDialogId(), 101) << "a press during the reveal skipped the line";
+    EXPECT_FALSE(d->NextIndicator()->ActiveSelf());
+    RevealAll(d);
+    app->Step();
+    EXPECT_TRUE(d->NextIndicator()->ActiveSelf());
+    Press();
+    app->Step();
+    EXPECT_EQ(d->CurrentDialogId(), 102);
+    EXPECT_FALSE(d->NextIndicator()->ActiveSelf());
+    EXPECT_EQ(d->SpeakerText()->Text(), "我");
+
+    StoryBase fired;
+    int ends = 0;
+    engine->events.On<StoryDialogEndEvent>([&](const void*, const StoryDialogEndEvent& e) {
+        fired = StoryBase(e.m_Volume, e.m_Chapter, e.m_Segment);
+        ++ends;
+    });
+    // The event carries the position read on open, whatever the save says meanwhile.
+    StoryModel().StoryGoing = StoryBase(2, 10003, 10003001);
+    RevealAll(d);
+    app->Step();
+    Press();
+    app->Step();
+    EXPECT_FALSE(HasForm(UIFormId::StoryUI)) << "the form must close at once when the dialogue ends";
+    app->Step();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(fired, StoryBase(1, 10001, 10001001));
+}
+
+// Guards the typing sound: about every 0.2 seconds while text is revealed, none after.
+TEST_F(DialoguePlayerTest, TypingSoundWhileRevealing) {
+    Lines({{101, "旁白", "夕阳把湖面染成了金色，远处的钟楼敲响了第七下，风里带着一点点桂花的甜味。", "", 0}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    const int units = Utf16Length(d->Content());
+    const float revealSeconds = static_cast<float>(units) / StoryUILogic::kSpeakSpeed;
+    RevealAll(d);
+    app->Step(3);  // sounds start a frame after they are asked for
+    const int during = PlayedCount("ui_dialog1");
+    EXPECT_NEAR(during, revealSeconds / 0.2f, 1.5f);
+    app->StepSeconds(2);
+    EXPECT_EQ(PlayedCount("ui_dialog1"), during) << "typing went on after the text was complete";
+    EXPECT_EQ(PlayedCount("ui_dialognext"), 1);
+}
+
+// Guards the choices: shown at once in NextRule order, pressable during the reveal, the line's
+// NextId ignored, and the chosen target played next.
+TEST_F(DialoguePlayerTest, ChoicesBranchAndIgnoreNextId) {
+    Lines({{101, "蓝汐", "你为什么会来这里？", "信是突然寄来的|102,我天赋异禀|103", 104},
+           {102, "蓝汐", "真神秘呢。", "", 0},
+           {103, "蓝汐", "好自信！", "", 0},
+           {104, "蓝汐", "不该来到这里。", "", 0}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->NeedChoice());
+    EXPECT_EQ(ChoiceTexts(d), (std::vector<std::string>{"信是突然寄来的", "我天赋异禀"}));
+    app->Step(2);
+    Click(d->ChoiceButtons()[1]);
+    EXPECT_EQ(d->CurrentDialogId(), 103);
+    EXPECT_TRUE(d->ChoiceButtons().empty());
+
+    // Back to the choice line: a press after the reveal must not follow NextId.
+    d->nextSegment(101);
+    RevealAll(d);
+    Press();
+    app->Step(3);
+    EXPECT_EQ(d->CurrentDialogId(), 101);
+    EXPECT_FALSE(d->NextIndicator()->ActiveSelf());
+    EXPECT_EQ(ChoiceTexts(d).size(), 2u) << "buttons of the earlier visit were not given back";
+}
+
+// Guards a choice whose text is no key: the error is logged and the line stays.
+TEST_F(DialoguePlayerTest, UnknownChoiceTextStays) {
+    Lines({{101, "蓝汐", "选吧。", "甲|102", 0}, {102, "蓝汐", "好。", "", 0}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    GameObject* b = d->ChoiceButtons().at(0);
+    b->Find("Text")->GetComponent<Label>()->SetText("乙");
+    LogCapture log;
+    d->choiceBtnClick(*b);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "NextDic key is null, key=乙"));
+    EXPECT_EQ(d->CurrentDialogId(), 101);
+    EXPECT_EQ(d->ChoiceButtons().size(), 1u);
+}
+
+// Guards the portraits: a name loads and fades in from 0; empty keeps what was shown;
+// "null" fades out over 0.5 seconds; a picture that fails leaves the old one.
+TEST_F(DialoguePlayerTest, PortraitsNullVersusEmpty) {
+    Lines({{101, "蓝汐", "一", "", 102, "", "por_lanxi_smile", "", ""},
+           {102, "蓝汐", "二", "", 103, "", "", "", "por_shiyin_smile"},
+           {103, "蓝汐", "三", "", 104, "", "null", "", ""},
+           {104, "蓝汐", "四", "", 0, "", "", "", "no_such_picture"}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    Image* left = d->RoleImage(0);
+    Image* right = d->RoleImage(2);
+    EXPECT_EQ(left->Alpha(), 0);
+    app->Step(2);  // the picture arrives, the fade starts
+    EXPECT_EQ(left->sprite, "Assets/Res/Img/por_lanxi_smile.png");
+    EXPECT_EQ(left->spritePivot, Vec2(0, 0));
+    app->StepSeconds(0.2f);
+    EXPECT_GT(left->Alpha(), 0);
+    EXPECT_LT(left->Alpha(), 1);
+    app->StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(left->Alpha(), 1);
+
+    d->nextSegment(102);
+    app->StepSeconds(0.7f);
+    EXPECT_FLOAT_EQ(left->Alpha(), 1) << "an empty column changed the portrait";
+    EXPECT_EQ(left->sprite, "Assets/Res/Img/por_lanxi_smile.png");
+    EXPECT_FLOAT_EQ(right->Alpha(), 1);
+
+    d->nextSegment(103);
+    app->StepSeconds(0.25f);
+    EXPECT_GT(left->Alpha(), 0);
+    EXPECT_LT(left->Alpha(), 1);
+    app->StepSeconds(0.35f);
+    EXPECT_FLOAT_EQ(left->Alpha(), 0);
+    EXPECT_FLOAT_EQ(right->Alpha(), 1);
+
+    LogCapture log;
+    d->nextSegment(104);
+    app->Step(3);
+    EXPECT_TRUE(log.Contains("Load sprite failed, name=Assets/Res/Img/no_such_picture.png errmsg="));
+    EXPECT_EQ(right->sprite, "Assets/Res/Img/por_shiyin_smile.png");
+    EXPECT_FLOAT_EQ(right->Alpha(), 1);
+}
+
+// Guards the background: shown whole with a lower-left pivot, kept by lines that name none,
+// and kept across a reopen while the portraits start hidden again.
+TEST_F(DialoguePlayerTest, BackgroundKeptUntilALineNamesANewOne) {
+    Lines({{101, "旁白", "教室。", "", 102, "bg_classroom", "por_lanxi_smile", "", ""}, {102, "旁白", "还是教室。", "", 0}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    app->Step(2);
+    EXPECT_EQ(d->BgImage()->sprite, "Assets/Res/Img/bg_classroom.png");
+    EXPECT_EQ(d->BgImage()->spritePivot, Vec2(0, 0));
+    d->nextSegment(102);
+    app->Step(2);
+    EXPECT_EQ(d->BgImage()->sprite, "Assets/Res/Img/bg_classroom.png");
+    app->StepSeconds(1);
+    d->nextSegment(0);
+    app->Step();
+    ASSERT_FALSE(HasForm(UIFormId::StoryUI));
+
+    StoryUILogic* again = Open();
+    ASSERT_EQ(again, d) << "the form manager was expected to reuse the instance";
+    EXPECT_EQ(again->CurrentDialogId(), 101);
+    EXPECT_EQ(again->RoleImage(0)->Alpha(), 0) << "portraits must start hidden on every open";
+    EXPECT_EQ(again->BgImage()->sprite, "Assets/Res/Img/bg_classroom.png");
+}
+
+// Guards the line effects: the first line's effect runs on open and again when leaving it;
+// the last line's effect never runs; an unknown effect is logged and the dialogue goes on.
+TEST_F(DialoguePlayerTest, EffectsRunOnlyWhenMovingOn) {
+    ReflectUtil::Register<CountEffect, IStorySegmentEffect>("CountEffect");
+    g_effectRuns = 0;
+    Lines({{101, "蓝汐", "一", "", 102, "", "", "", "", "Count"},
+           {102, "蓝汐", "二", "", 103, "", "", "", "", "NoSuch"},
+           {103, "蓝汐", "三", "", 0, "", "", "", "", "Count"}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(g_effectRuns, 1);
+    d->nextSegment(102);
+    EXPECT_EQ(g_effectRuns, 2);
+    LogCapture log;
+    d->nextSegment(103);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Reflect name is null NoSuchEffect"));
+    EXPECT_EQ(d->CurrentDialogId(), 103);
+    d->nextSegment(0);
+    EXPECT_EQ(g_effectRuns, 2) << "the last line's effect ran at the end";
+    EXPECT_NE(dynamic_cast<const AddLoveEffect*>(CreateStoryEffect("AddLoveEffect").get()), nullptr);
+}
+
+// Guards a broken chain: a line id with no row ends the dialogue instead of freezing on it.
+TEST_F(DialoguePlayerTest, MissingLineEndsTheDialogue) {
+    Lines({{101, "蓝汐", "一", "", 999}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    LogCapture log;
+    d->nextSegment(999);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "StoryUI: dialog 999 is not in the StoryDialog table"));
+    EXPECT_FALSE(HasForm(UIFormId::StoryUI));
+}
+
+// Guards the 16-bit counting of the reveal: a pair of units shows whole or not at all.
+TEST(DialogueTextTest, CountsSixteenBitUnits) {
+    EXPECT_EQ(Utf16Length("    你好"), 6);
+    EXPECT_EQ(Utf16Length("a😀b"), 4);
+    EXPECT_EQ(CodePointsInUnits("a😀b", 2), 1);
+    EXPECT_EQ(CodePointsInUnits("a😀b", 3), 2);
+    EXPECT_EQ(CodePointsInUnits("你好", 10), 2);
+}
+
+} // namespace
+} // namespace hs::test
