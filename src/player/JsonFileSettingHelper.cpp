@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string WithSlash(std::string folder) {
-    if (folder.empty()) folder = ".";
-    if (folder.back() != '/') folder += '/';
+    if (folder.empty()) return std::string("./");
+    if (folder.back() != '/') folder.push_back('/');
     return folder;
 }
 

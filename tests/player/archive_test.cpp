@@ -4,10 +4,26 @@
 #include "player/JsonForm.h"
 #include "player/SaveFileNames.h"
 
-#include <regex>
 
 namespace hs::test {
 namespace {
+
+// "yyyy/M/d H:mm:ss": runs of digits with these separators, minutes and seconds two digits.
+bool LooksLikeSaveTime(const std::string& s) {
+    const char* seps = "// ::";
+    std::size_t i = 0;
+    for (int field = 0; field < 6; ++field) {
+        const std::size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        const std::size_t digits = i - start;
+        if (digits == 0 || (field == 0 && digits != 4) || (field >= 4 && digits != 2) || digits > 4) return false;
+        if (field < 5) {
+            if (i >= s.size() || s[i] != seps[field]) return false;
+            ++i;
+        }
+    }
+    return i == s.size();
+}
 
 using Archives = PlayerTest;
 
@@ -32,7 +48,7 @@ TEST_F(Archives, AddingWritesTheListAndPickingWritesTheSlot) {
     EXPECT_EQ(s->Name, "S");
     EXPECT_FALSE(s->FilePath.has_value());
     ASSERT_TRUE(s->SaveTime.has_value());
-    EXPECT_TRUE(std::regex_match(*s->SaveTime, std::regex(R"(\d{4}/\d{1,2}/\d{1,2} \d{1,2}:\d{2}:\d{2})"))) << *s->SaveTime;
+    EXPECT_TRUE(LooksLikeSaveTime(*s->SaveTime)) << *s->SaveTime;
     EXPECT_NE(ReadFile(DataFile("ArchiveInfo.json")).find(R"("FilePath":null)"), std::string::npos);
 
     const std::string setting = ArchiveComponent::PlayerSettingName("S");
@@ -227,6 +243,8 @@ TEST(SaveTime, IsShortDateSpaceLongTime) {
     tzset();
     EXPECT_EQ(FormatSaveTime(1741338303), "2025/3/7 9:05:03");
     EXPECT_EQ(FormatSaveTime(1766102399), "2025/12/18 23:59:59");
+    EXPECT_TRUE(LooksLikeSaveTime(FormatSaveTime(1741338303)));
+    EXPECT_FALSE(LooksLikeSaveTime("2025-3-7 9:05:03"));
     if (old) setenv("TZ", saved.c_str(), 1);
     else unsetenv("TZ");
     tzset();
