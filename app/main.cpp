@@ -1,6 +1,7 @@
 // 心之魔法: the game executable.
 #include "game/Game.h"
 #include "platform/app/sdl_app.h"
+#include "platform/core/log.h"
 
 #include <SDL.h>
 
@@ -8,13 +9,14 @@ int main(int, char**) {
     hs::GameOptions options;
     options.dataPath = hs::DefaultDataPath();
     options.headless = false;
-    auto engine = hs::CreateGame(options);
     int rc = 1;
     {
+        auto engine = hs::CreateGame(options);
         hs::SdlApp app(*engine);
-        rc = app.Run();
+        if (app.Ok()) rc = app.Run();
+        engine.reset();
     }
-    engine.reset();
     SDL_Quit();
+    hs::Log::Info("Bye.");
     return rc;
 }

@@ -12,6 +12,8 @@ struct GameOptions {
     std::string contentRoot;     // empty: the shipped content
     std::uint32_t seed = 20261223u;
     bool headless = true;
+    bool audio = true;   // false keeps sound silent (tools)
+    bool start = true;   // start in the launch procedure
 };
 
 std::unique_ptr<Engine> CreateGame(const GameOptions& options);
