@@ -12,8 +12,11 @@ int main(int, char**) {
     int rc = 1;
     {
         auto engine = hs::CreateGame(options);
-        hs::SdlApp app(*engine);
-        if (app.Ok()) rc = app.Run();
+        {
+            hs::SdlApp app(*engine);
+            if (app.Ok()) rc = app.Run();
+        }
+        // The window goes before the engine whose services it used.
         engine.reset();
     }
     SDL_Quit();
