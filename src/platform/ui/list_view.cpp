@@ -10,19 +10,24 @@
 
 namespace hs {
 
+void ListView::Place(RectTransform& rt, bool vertical, float baseCross, float localPosition) {
+    // Along the axis the view decides; across it the template's own position stands, so a
+    // cell that nudges itself after this does not drift further on every layout.
+    if (vertical) {
+        rt.anchorMin.y = rt.anchorMax.y = 1;
+        rt.pivot.y = 0.5f;
+        rt.anchoredPosition = {baseCross, -localPosition};
+    } else {
+        rt.anchorMin.x = rt.anchorMax.x = 0;
+        rt.pivot.x = 0.5f;
+        rt.anchoredPosition = {localPosition, baseCross};
+    }
+}
+
 void ListCell::UpdatePosition(float, float localPosition) {
     auto* rt = gameObject().GetComponent<RectTransform>();
     ListView* v = View();
-    if (!rt || !v) return;
-    if (v->vertical) {
-        rt->anchorMin.y = rt->anchorMax.y = 1;
-        rt->pivot.y = 0.5f;
-        rt->anchoredPosition.y = -localPosition;
-    } else {
-        rt->anchorMin.x = rt->anchorMax.x = 0;
-        rt->pivot.x = 0.5f;
-        rt->anchoredPosition.x = localPosition;
-    }
+    if (rt && v) ListView::Place(*rt, v->vertical, m_baseCross, localPosition);
 }
 
 float ListView::MaxScroll() const {
@@ -138,8 +143,13 @@ int ListView::Acquire() {
         if (vertical) { rt->anchorMin = {0, 1}; rt->anchorMax = {1, 1}; rt->sizeDelta = {0, cellSize}; }
         else { rt->anchorMin = {0, 0}; rt->anchorMax = {0, 1}; rt->sizeDelta = {cellSize, 0}; }
     }
+    const Vec2 p = obj->GetComponent<RectTransform>()->anchoredPosition;
+    c.baseCross = vertical ? p.x : p.y;
     c.logic = obj->GetComponent<ListCell>();
-    if (c.logic) c.logic->m_view = this;
+    if (c.logic) {
+        c.logic->m_view = this;
+        c.logic->m_baseCross = c.baseCross;
+    }
     // Claimed before the hooks run, so a hook that lays the list out again can not take it.
     c.index = -2;
     m_cells.push_back(c);
@@ -179,6 +189,7 @@ void ListView::LayoutCells(float viewLength) {
         }
         GameObject* obj = m_cells[static_cast<std::size_t>(at)].obj;
         ListCell* logic = m_cells[static_cast<std::size_t>(at)].logic;
+        const float baseCross = m_cells[static_cast<std::size_t>(at)].baseCross;
         if (!obj->ActiveSelf()) obj->SetActive(true);
         if (fresh || m_refreshAll) UpdateCell(*obj, i);
         const float centre = paddingHead + static_cast<float>(i) * pitch - m_scroll + cellSize / 2;
@@ -186,8 +197,7 @@ void ListView::LayoutCells(float viewLength) {
         if (logic) {
             logic->UpdatePosition(normalized, centre);
         } else if (auto* rt = obj->GetComponent<RectTransform>()) {
-            if (vertical) { rt->anchorMin.y = rt->anchorMax.y = 1; rt->pivot.y = 0.5f; rt->anchoredPosition.y = -centre; }
-            else { rt->anchorMin.x = rt->anchorMax.x = 0; rt->pivot.x = 0.5f; rt->anchoredPosition.x = centre; }
+            Place(*rt, vertical, baseCross, centre);
         }
     }
     m_refreshAll = false;
@@ -211,7 +221,9 @@ void ListView::OnBeginDrag(const PointerEventData&) {
 
 void ListView::OnDrag(const PointerEventData& e) {
     const float before = m_scroll;
-    SetScrollPosition(m_scroll - (vertical ? -e.delta.y : e.delta.x));
+    // Screen y grows downwards: dragging up (or left) brings later cells in.
+    SetScrollPosition(m_scroll - (vertical ? e.delta.y : e.delta.x));
+    m_movedThisFrame = true;
     const float dt = std::max(1e-3f, engine().time.RealDeltaTime());
     m_velocity = m_velocity * 0.5f + (m_scroll - before) / dt * 0.5f;
 }
@@ -231,7 +243,13 @@ void ListView::OnEndDrag(const PointerEventData&) {
 }
 
 void ListView::Update(float) {
-    if (m_dragging || m_velocity == 0 || m_tween) return;
+    if (m_dragging) {
+        // Held still: letting go then throws nothing.
+        if (!m_movedThisFrame) m_velocity = 0;
+        m_movedThisFrame = false;
+        return;
+    }
+    if (m_velocity == 0 || m_tween) return;
     const float dt = engine().time.RealDeltaTime();
     const float before = m_scroll;
     SetScrollPosition(m_scroll + m_velocity * dt);

@@ -50,6 +50,7 @@ private:
     friend class ListView;
     int m_index = -1;
     ListView* m_view = nullptr;
+    float m_baseCross = 0;  // the template's position across the list's axis
 };
 
 class ListView : public UiElement, public PointerHandler {
@@ -125,8 +126,11 @@ private:
     struct Cell {
         GameObject* obj = nullptr;
         ListCell* logic = nullptr;
-        int index = -1;
+        int index = -1;  // -1 free, -2 being made
+        float baseCross = 0;
     };
+    friend class ListCell;
+    static void Place(RectTransform& rt, bool vertical, float baseCross, float localPosition);
     void LayoutCells(float viewLength);
     int Acquire();  // index into m_cells, -1 when no cell can be made
     float ViewLength() const { return m_viewLength; }
@@ -134,7 +138,7 @@ private:
     std::vector<Cell> m_cells;
     int m_count = 0;
     float m_scroll = 0, m_velocity = 0, m_viewLength = 0;
-    bool m_dragging = false, m_layoutDirty = true, m_refreshAll = false;
+    bool m_dragging = false, m_movedThisFrame = false, m_layoutDirty = true, m_refreshAll = false;
     int m_selected = -1;
     TweenId m_tween = 0;
 };

@@ -63,6 +63,7 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     const Vec2 before = m_offset;
     // Screen y grows downwards: dragging up moves the content up, showing what is below.
     SetScrollOffset({m_offset.x - (horizontal ? e.delta.x : 0), m_offset.y - (vertical ? e.delta.y : 0)});
+    m_movedThisFrame = true;
     const float dt = std::max(1e-3f, engine().time.RealDeltaTime());
     const Vec2 v = (m_offset - before) / dt;
     m_velocity = m_velocity * 0.5f + v * 0.5f;
@@ -74,7 +75,12 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {
 }
 
 void ScrollRect::Update(float) {
-    if (m_dragging || (m_velocity.x == 0 && m_velocity.y == 0)) return;
+    if (m_dragging) {
+        if (!m_movedThisFrame) m_velocity = {};  // held still: no throw on release
+        m_movedThisFrame = false;
+        return;
+    }
+    if (m_velocity.x == 0 && m_velocity.y == 0) return;
     const float dt = engine().time.RealDeltaTime();
     const Vec2 before = m_offset;
     SetScrollOffset(m_offset + m_velocity * dt);

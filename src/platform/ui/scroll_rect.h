@@ -47,7 +47,7 @@ public:
 private:
     Vec2 m_offset{}, m_velocity{};
     Vec2 m_viewSize{}, m_contentSize{};
-    bool m_dragging = false;
+    bool m_dragging = false, m_movedThisFrame = false;
 };
 
 } // namespace hs
