@@ -148,6 +148,13 @@ void WaitingBubble::OnDrag(const PointerEventData& e) {
 
 void WaitingBubble::OnEndDrag(const PointerEventData&) {
     if (!m_dragging) return;
+    if (FlyDirection == Vec2{}) {
+        // Never aimed in this scene: keep the bubble in hand rather than shoot nowhere.
+        m_dragging = false;
+        if (_lineRenderer) _lineRenderer->SetPositionCount(0);
+        if (m_dragBubb) m_dragBubb->gameObject().SetActive(false);
+        return;
+    }
     const Vec2 from = LaunchPoint();
     const bubble::BubbType type = BubbType;
     Hide();

@@ -410,14 +410,20 @@ void BubbleGameManager::OnCollideStageBubble(const Collision2D& collision, FlyBu
     }
     const Vec2 c = collision.contacts.empty() ? fly.gameObject().Position() : collision.contacts[0].point;
     const Vec2 f = fly.gameObject().Position();
-    const float r2 = GameConstant::BubbRadius * GameConstant::BubbRadius;
-    StageNode* kept = nullptr;
-    float best = 0;
-    for (StageNode* nb : struck->StageNode->Neighbours()) {
-        if (!nb || !nb->IsEmpty() || DistSq(nb->AnchorPos, f) > r2) continue;
-        const float d = DistSq(nb->AnchorPos, c);
-        if (!kept || d < best) { kept = nb; best = d; }
-    }
+    auto pick = [&](float limit) {
+        StageNode* kept = nullptr;
+        float best = 0;
+        for (StageNode* nb : struck->StageNode->Neighbours()) {
+            if (!nb || !nb->IsEmpty() || DistSq(nb->AnchorPos, f) > limit * limit) continue;
+            const float d = DistSq(nb->AnchorPos, c);
+            if (!kept || d < best) { kept = nb; best = d; }
+        }
+        return kept;
+    };
+    StageNode* kept = pick(GameConstant::BubbRadius);
+    // A bubble that strikes dead centre sits about 0.52 from the two cells beside it,
+    // just outside the radius: take the nearer of those instead of ending the game.
+    if (!kept) kept = pick(LandingSlack);
     if (!kept) {
         StartLevelResult(LevelResult::FailToFindNode);
         return;

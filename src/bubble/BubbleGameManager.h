@@ -36,6 +36,9 @@ class StageBubble;
 class BubbleGameManager : public Component {
 public:
     using NodeSet = std::unordered_set<StageNode*>;
+    // Second, wider search radius around the flying bubble for a free cell when none
+    // lies within BubbRadius (a shot that strikes a bubble dead centre).
+    static constexpr float LandingSlack = 0.6f;
 
     // The manager of the loaded bubble scene; null when there is none.
     static BubbleGameManager* Instance();

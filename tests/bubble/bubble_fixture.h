@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/resource_loader.h"
 
@@ -63,6 +64,8 @@ protected:
         InstallBubble(*engine);
         if (!engine->world.Registry().Has("SpriteRenderer"))
             engine->world.Registry().Register<SpriteRenderer>("SpriteRenderer");
+        if (!engine->world.Registry().Has("LineRenderer"))
+            engine->world.Registry().Register<LineRenderer>("LineRenderer");
         physics = engine->Get<PhysicsWorld>();
         app = std::make_unique<HeadlessApp>(*engine);
         std::string text, error;

@@ -44,8 +44,8 @@ TEST_F(BubbleFixture, ScriptedShotsEndInTheSameBodyStates) {
         for (auto& n : row) h = Mix(h, static_cast<int>(n->BubbType));
     h = Mix(h, physics->StepCount());
     h = Mix(h, manager->playerScore);
-    EXPECT_EQ(bodies.size(), 71u);
-    EXPECT_EQ(h, 0x65575062719498eeull) << std::hex << "hash 0x" << h;
+    EXPECT_EQ(bodies.size(), 72u);
+    EXPECT_EQ(h, 0x3f241d8943392c52ull) << std::hex << "hash 0x" << h;
 }
 
 } // namespace

@@ -27,6 +27,8 @@ TEST_P(Shots, LandOnTheFreeCellBesideWhatTheyHit) {
 INSTANTIATE_TEST_SUITE_P(Bubble, Shots, ::testing::Values(
     ShotCase{"StraightUpRightOfCentre", {"OOOOOOOOOOOOO"}, {0.3f, -8}, {0, 1}, 1, 6},
     ShotCase{"StraightUpLeftOfCentre", {"OOOOOOOOOOOOO"}, {-0.3f, -8}, {0, 1}, 1, 5},
+    // Dead centre: 0.52 from both cells below; the earlier neighbour (down-left) wins.
+    ShotCase{"StraightUpDeadCentre", {"OOOOOOOOOOOOO"}, {0, -8}, {0, 1}, 1, 5},
     ShotCase{"OpenTopEdge", {"OOOOO"}, {3.0f, -8}, {0, 1}, 0, 9},
     // Grazes the right wall low down, mirrors, and reaches the top boundary near x = 3.7.
     ShotCase{"OffTheWallToTheTop", {"OOOO"}, {0, -8}, {1, 1.5f}, 0, 10},

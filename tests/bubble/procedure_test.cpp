@@ -1,0 +1,242 @@
+// Whole-game runs of the bubble shooter: the real scene, screen and procedure, driven
+// by scripted pointer input on a fixed step.
+#include "bubble/BubbleControls.h"
+#include "bubble/BubbleGameManager.h"
+#include "bubble/BubbleGameUILogic.h"
+#include "bubble/FlyBubble.h"
+#include "bubble/ProcedureBubbleGameScene.h"
+#include "game/Game.h"
+#include "platform/app/headless_app.h"
+#include "platform/app/input.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/line_renderer.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "player/ArchiveComponent.h"
+#include "shell/GameEntry.h"
+#include "shell/Procedures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace hs;
+using namespace hs::bubble;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BubbleGame : public ::testing::Test {
+protected:
+    fs::path dir;
+    LogCapture log;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<HeadlessApp> app;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / (std::string("hs-bubble-game-") +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        GameOptions o;
+        o.dataPath = dir.string();
+        o.seed = 777;
+        o.audio = false;
+        engine = CreateGame(o);
+        app = std::make_unique<HeadlessApp>(*engine);
+        ASSERT_TRUE(app->UpdateUntil(900, [&] { return engine->procedures.IsCurrent<ProcedureLogin>(); }));
+        GameEntry::Archive()->LoadPlayerInfo("泡泡测试");
+    }
+    void TearDown() override {
+        app.reset();
+        engine.reset();
+        fs::remove_all(dir);
+    }
+    ProcedureBubbleGameScene* Proc() const { return engine->procedures.Get<ProcedureBubbleGameScene>(); }
+    // Switches scenes the way the mini-game menu does, and waits for the game to start.
+    void EnterBubbleScene() {
+        engine->procedures.SetData("NextSceneId", 4);
+        engine->procedures.ChangeState<ProcedureChangeScene>();
+        ASSERT_TRUE(app->UpdateUntil(900, [&] { return engine->procedures.IsCurrent<ProcedureBubbleGameScene>() && Proc()->m_isReady; }))
+            << "stuck in " << engine->procedures.Current()->Name();
+        // The loading screen fades out over the running game; touches wait for it.
+        ASSERT_TRUE(app->UpdateUntil(300, [&] { return engine->world.Find("LoadingUI") == nullptr; }));
+    }
+    BubbleGameManager* Manager() const { return Proc()->m_BubbleGameManeger; }
+    BubbleGameUILogic* Screen() const { return Proc()->m_bubbleGameUILogic; }
+    Vec2 ScreenPointOf(GameObject& o) const { return UiToScreen(o.GetComponent<RectTransform>()->PivotUi()); }
+    void Press(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerDown, p}); app->Step(); }
+    void Move(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerMove, p}); app->Step(); }
+    void Release(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerUp, p}); app->Step(); }
+    void Tap(GameObject& o) { Vec2 p = ScreenPointOf(o); Press(p); Release(p); }
+    // Pulls the waiting bubble down and to one side and lets go.
+    bool Shoot(float dx) {
+        WaitingBubble* w = Screen()->m_waitingBubble;
+        if (!app->UpdateUntil(120, [&] { return w->gameObject().ActiveInHierarchy() || Manager()->gameOver; })) return false;
+        if (Manager()->gameOver) return false;
+        const Vec2 p = ScreenPointOf(w->gameObject());
+        Press(p);
+        Move(p + Vec2{dx * 0.2f, 40});
+        Move(p + Vec2{dx, 320});
+        Release(p + Vec2{dx, 320});
+        return true;
+    }
+    const FightElement* Fire() const {
+        return GameEntry::Archive()->m_player_model->FightData.Element(FightElementType::Fire);
+    }
+    int BubbleGamesDone() const {
+        return GameEntry::Archive()->m_player_model->MiniGameData.Datas.Find("BubbleGame")->Count;
+    }
+};
+
+// Guards against the whole road breaking anywhere: the screen opening, the game
+// starting only then, drags shooting bubbles, the clock ending the game, the result
+// panel showing the score, and the result reaching the save.
+TEST_F(BubbleGame, SixtySecondsOfScriptedShotsEndWithTheScoreShownAndSaved) {
+    EnterBubbleScene();
+    EXPECT_EQ(Manager()->StageBubbleObjectCount(), 13u);
+    const int fireBefore = Fire()->CurValue;
+    int shots = 0;
+    const float aims[] = {-220, 140, -60, 260, 30, -300, 180, -120};
+    while (!Manager()->gameOver && shots < 200) {
+        if (Shoot(aims[shots % 8])) ++shots;
+        else break;
+    }
+    // The scripted aim is no player: the stage may fill up before the clock runs out.
+    EXPECT_GE(shots, 5);
+    ASSERT_TRUE(app->UpdateUntil(4000, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); }));
+    const int score = Manager()->playerScore;
+    EXPECT_EQ(Screen()->m_gameOverPanel->m_scoreText->Text(), std::to_string(score));
+    EXPECT_EQ(Screen()->TimeText->Text(), "0");
+    EXPECT_EQ(Fire()->CurValue, fireBefore + score);
+    EXPECT_EQ(Fire()->Unlocked, 1);
+    EXPECT_EQ(BubbleGamesDone(), 1);
+    // Written through: a fresh read of the slot says the same.
+    GameEntry::Archive()->LoadPlayerInfo("泡泡测试");
+    EXPECT_EQ(BubbleGamesDone(), 1);
+    EXPECT_EQ(Fire()->CurValue, fireBefore + score);
+    // The layout, templates and scene all resolved.
+    for (const auto& e : log.Entries()) {
+        if (e.level != LogLevel::Error) continue;
+        for (const char* mine : {"has no part", "template", "Bubble", "bubble", "泡泡", "physics"})
+            EXPECT_EQ(e.message.find(mine), std::string::npos) << e.message;
+    }
+}
+
+// Guards against the aim following pulls it must ignore (above the bubble, too flat,
+// level with it), a straight pull not aiming straight up, or the guide missing its
+// bounce off a side wall; the release shoots along the last accepted aim.
+TEST_F(BubbleGame, DraggingAimsOppositeThePullAndDrawsTheGuide) {
+    EnterBubbleScene();
+    WaitingBubble* w = Screen()->m_waitingBubble;
+    ASSERT_TRUE(app->UpdateUntil(60, [&] { return w->gameObject().ActiveInHierarchy(); }));
+    auto* guide = w->_lineRenderer;
+    const Vec2 p = ScreenPointOf(w->gameObject());
+    Press(p);
+    Move(p + Vec2{0, 40});
+    Move(p + Vec2{0, 300});
+    EXPECT_EQ(w->FlyDirection, (Vec2{0, 1}));
+    ASSERT_EQ(guide->PositionCount(), 2);
+    EXPECT_NEAR(guide->GetPosition(0).x, 0, 1e-3f);
+    EXPECT_GT(guide->GetPosition(1).y, 2.0f);  // up to the stage
+    EXPECT_TRUE(w->m_dragBubb->gameObject().ActiveSelf());
+
+    Move(p + Vec2{-200, 300});  // up and to the right: off the right wall
+    ASSERT_EQ(guide->PositionCount(), 3);
+    EXPECT_NEAR(guide->GetPosition(1).x, 6.0f, 1e-3f);  // a touching bubble's centre
+    EXPECT_LT(guide->GetPosition(2).x, guide->GetPosition(1).x);
+    const Vec2 aimed = w->FlyDirection;
+    EXPECT_GT(aimed.x, 0);
+
+    for (Vec2 ignored : {Vec2{0, -100}, Vec2{400, 40}, Vec2{150, 0}}) {
+        Move(p + ignored);
+        EXPECT_EQ(w->FlyDirection, aimed) << ignored.x << "," << ignored.y;
+        EXPECT_EQ(guide->PositionCount(), 3);
+    }
+    Release(p + Vec2{150, 0});
+    EXPECT_FALSE(w->gameObject().ActiveSelf());
+    EXPECT_EQ(guide->PositionCount(), 0);
+    EXPECT_EQ(Manager()->FlyCount, 1);
+    EXPECT_TRUE(Manager()->GetFlyBubble()->Flying());
+    const Vec2 v = Manager()->GetFlyBubble()->_rigidbody->Velocity();
+    EXPECT_NEAR(v.x, aimed.x * 30, 1e-3f);
+    EXPECT_NEAR(v.y, aimed.y * 30, 1e-3f);
+}
+
+// Guards against the again button keeping anything of the old game, and against a
+// second finished game not counting (a score of 0 counts too).
+TEST_F(BubbleGame, AgainStartsAFreshGameAndEachGameCounts) {
+    EnterBubbleScene();
+    Manager()->gameTime = 0.05f;
+    ASSERT_TRUE(app->UpdateUntil(60, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); }));
+    EXPECT_EQ(BubbleGamesDone(), 1);
+    EXPECT_EQ(Screen()->m_gameOverPanel->m_scoreText->Text(), "0");
+    Tap(Screen()->m_gameOverPanel->m_againBtn->gameObject());
+    app->Step(2);
+    EXPECT_FALSE(Screen()->GameOverPanelObject->ActiveSelf());
+    EXPECT_FALSE(Manager()->gameOver);
+    EXPECT_EQ(Manager()->FlyCount, 0);
+    EXPECT_EQ(Manager()->playerScore, 0);
+    EXPECT_EQ(Screen()->PlayerScoreText->Text(), "0");
+    EXPECT_EQ(Manager()->StageBubbleObjectCount(), 13u);
+    EXPECT_GT(Manager()->gameTime, 59.9f);
+    ASSERT_TRUE(Shoot(100));
+    Manager()->gameTime = 0.05f;
+    ASSERT_TRUE(app->UpdateUntil(60, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); }));
+    EXPECT_EQ(BubbleGamesDone(), 2);
+}
+
+// Guards against pause letting the clock run, or continue not giving the game back.
+TEST_F(BubbleGame, PauseStopsTheClockAndContinueResumesIt) {
+    EnterBubbleScene();
+    app->StepSeconds(1);
+    Tap(Screen()->m_pauseBtn->gameObject());
+    ASSERT_TRUE(Screen()->PausePanelObject->ActiveSelf());
+    EXPECT_TRUE(Manager()->m_Pause);
+    const float t = Manager()->gameTime;
+    app->StepSeconds(5);
+    EXPECT_FLOAT_EQ(Manager()->gameTime, t);
+    Tap(Screen()->m_pausePanel->m_continueBtn->gameObject());
+    EXPECT_FALSE(Screen()->PausePanelObject->ActiveSelf());
+    app->StepSeconds(1);
+    EXPECT_LT(Manager()->gameTime, t - 0.9f);
+}
+
+// Guards against leaving not reaching the main scene, and against a second visit
+// stepping the new manager before its screen is open.
+TEST_F(BubbleGame, ExitLeavesForTheMainSceneAndASecondVisitWaitsForTheScreen) {
+    EnterBubbleScene();
+    Tap(Screen()->m_pauseBtn->gameObject());
+    Tap(Screen()->m_pausePanel->m_exitBtn->gameObject());
+    app->Step(2);
+    EXPECT_EQ(engine->procedures.GetData("NextSceneId"), 1);
+    EXPECT_FALSE(engine->procedures.IsCurrent<ProcedureBubbleGameScene>());
+    ASSERT_TRUE(app->UpdateUntil(900, [&] { return !engine->procedures.IsCurrent<ProcedureChangeScene>(); }));
+
+    engine->procedures.SetData("NextSceneId", 4);
+    engine->procedures.ChangeState<ProcedureChangeScene>();
+    ASSERT_TRUE(app->UpdateUntil(900, [&] { return engine->procedures.IsCurrent<ProcedureBubbleGameScene>(); }));
+    EXPECT_FALSE(Proc()->m_isReady);
+    BubbleGameManager* fresh = Manager();
+    ASSERT_NE(fresh, nullptr);
+    app->Step();
+    if (!Proc()->m_isReady) { EXPECT_FLOAT_EQ(fresh->gameTime, 60); }
+    ASSERT_TRUE(app->UpdateUntil(120, [&] { return Proc()->m_isReady; }));
+    EXPECT_EQ(fresh->StageBubbleObjectCount(), 13u);
+    EXPECT_FALSE(Screen()->GameOverPanelObject->ActiveSelf());
+    EXPECT_FALSE(Screen()->PausePanelObject->ActiveSelf());
+}
+
+// Guards against a scene without a manager crashing the procedure.
+TEST_F(BubbleGame, NoManagerInTheSceneIsLoggedAndNothingStarts) {
+    engine->procedures.ChangeState<ProcedureBubbleGameScene>();  // the login scene has no manager
+    app->Step(30);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "泡泡游戏管理器为空"));
+    EXPECT_FALSE(Proc()->m_isReady);
+}
+
+} // namespace
