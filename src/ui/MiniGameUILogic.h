@@ -4,7 +4,7 @@
 // button that starts it.
 //
 // Layout: an entry is an object carrying {"type": "MiniGameBaseComponent", "ChoiceBtn":
-// "Choice", "EnterBtn": "Intro/Enter", "IntroduceObj": "Intro"} (paths from the entry);
+// "Choice", "EnterBtn": "Enter", "IntroduceObj": "Intro"} (paths from the entry);
 // the logic names the entries and its close button by path from the form's root:
 //   {"type": "MiniGameUILogic", "m_closeBtn": "...", "m_fireGame": "...", "m_iceGame": "..."}
 #include "shell/UGuiForm.h"
@@ -29,7 +29,7 @@ public:
     const char* TypeName() const override { return "MiniGameBaseComponent"; }
 
 private:
-    std::string m_choicePath = "Choice", m_enterPath = "Intro/Enter", m_introPath = "Intro";
+    std::string m_choicePath = "Choice", m_enterPath = "Enter", m_introPath = "Intro";
 };
 
 class MiniGameUILogic : public UGuiForm {

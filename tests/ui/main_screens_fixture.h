@@ -1,0 +1,222 @@
+#pragma once
+// A small main scene for the main-menu, mini-game menu, robot tips and status tests: its
+// own content folder with the shipped layouts of those screens and of the dialog, plain
+// stand-ins for the other screens they open, small heroine and level tables, one save
+// slot, and the player, forms, story and screens installed on a headless engine.
+#include "data/DRGirl.h"
+#include "data/DRLevelExp.h"
+#include "data/DRLoveTitle.h"
+#include "data/DRStoryChapter.h"
+#include "data/DRStoryDialog.h"
+#include "data/DRStorySegment.h"
+#include "data/DRStoryVolume.h"
+#include "data/DRUIForm.h"
+#include "data/DRUISound.h"
+#include "platform/app/headless_app.h"
+#include "platform/app/input.h"
+#include "platform/core/log.h"
+#include "platform/services/data_table_store.h"
+#include "platform/services/sound_manager.h"
+#include "platform/services/ui_form_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/rect_transform.h"
+#include "player/ArchiveComponent.h"
+#include "player/Install.h"
+#include "shell/DialogForm.h"
+#include "shell/FormsInstall.h"
+#include "shell/GameEntry.h"
+#include "shell/UGuiForm.h"
+#include "shell/UIExtension.h"
+#include "story/Install.h"
+#include "story/ProcedureMainScene.h"
+#include "ui/InstallScreensMain.h"
+
+#include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace hs::test {
+
+namespace fs = std::filesystem;
+
+// The screens the menu opens that are not under test here.
+class PlainForm : public UGuiForm {
+public:
+    const char* TypeName() const override { return "PlainForm"; }
+};
+
+inline constexpr const char* kGirls =
+    "\t1\t\t蓝汐\t7月7日\t看星星\thead_lanxi\tphoto_lanxi_1\n"
+    "\t2\t\t白诗音\t12月22日\t读书\thead_shiyin\tphoto_shiyin_1\n"
+    "\t3\t\t唐小葵\t8月15日\t种花\thead_xiaokui\tphoto_xiaokui_1\n";
+inline constexpr const char* kLoveTitles = "\t0\t\t初识\n\t1\t\t朋友\n";
+inline constexpr const char* kLevels = "\t1\t\t10\n\t2\t\t100\n\t3\t\t300\n";
+
+struct ScreensTest : ::testing::Test {
+    fs::path root;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<HeadlessApp> app;
+    UIFormManager* ui = nullptr;
+    ArchiveComponent* archive = nullptr;
+
+    static fs::path Shipped() { return fs::path(HS_ASSETS_DIR); }
+
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        root = fs::temp_directory_path() / fmt::format("hs_screens_a_{0}_{1}", ::getpid(), counter++);
+        fs::create_directories(root / "Assets/Res/DataTables");
+        fs::create_directories(root / "Assets/Res/UI/UIForms");
+        fs::create_directories(root / "Assets/Res/Fonts");
+        fs::create_directories(root / "data");
+        for (const char* form : {"MainUI", "MiniGameUI", "RobotUI", "MyStatusUI", "DialogForm"})
+            fs::copy_file(Shipped() / "Res/UI/UIForms" / (std::string(form) + ".json"),
+                          root / "Assets/Res/UI/UIForms" / (std::string(form) + ".json"));
+        for (const char* form : {"DiaryUI", "StoryChoiceUI", "SettingUI", "RolesUI", "StoryUI"})
+            Layout(form, fmt::format(R"({{"name":"{0}","components":[{{"type":"PlainForm"}}]}})", form));
+        fs::create_directory_symlink(Shipped() / "Res/Img", root / "Assets/Res/Img");
+        fs::create_directory_symlink(Shipped() / "Res/UI/UISounds", root / "Assets/Res/UI/UISounds");
+        fs::create_symlink(Shipped() / "Res/Fonts/MainFont.ttf", root / "Assets/Res/Fonts/MainFont.ttf");
+
+        EngineOptions o;
+        o.contentRoot = root.string();
+        o.dataPath = (root / "data").string();
+        engine = std::make_unique<Engine>(o);
+        engine->world.Registry().Register<PlainForm>("PlainForm");
+        InstallPlayer(*engine);
+        InstallForms(*engine, false);
+        InstallStory(*engine);
+        InstallScreensMain(*engine);
+        ui = engine->Get<UIFormManager>();
+        archive = engine->Get<ArchiveComponent>();
+        ReadShipped<DRUIForm>("UIForm");
+        ReadShipped<DRUISound>("UISound");
+        Parse<DRGirl>(kGirls, "Girl.txt");
+        Parse<DRLoveTitle>(kLoveTitles, "LoveTitle.txt");
+        Parse<DRLevelExp>(kLevels, "LevelExp.txt");
+        Parse<DRStoryVolume>("\t1\t\t第一卷\t10001\t10001\t\t\t\t\t\n", "StoryVolume.txt");
+        Parse<DRStoryChapter>("\t10001\t\t第一章\t10001001\t10001001\t\t\t\t\n", "StoryChapter.txt");
+        Parse<DRStorySegment>("", "StorySegment.txt");
+        Parse<DRStoryDialog>("", "StoryDialog.txt");
+        app = std::make_unique<HeadlessApp>(*engine);
+    }
+    void TearDown() override {
+        app.reset();
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    void Layout(const std::string& name, const std::string& json) {
+        std::ofstream(root / "Assets/Res/UI/UIForms" / (name + ".json")) << json;
+    }
+    template <typename Row>
+    void ReadShipped(const std::string& name) {
+        auto* t = engine->dataTables->CreateDataTable<Row>();
+        std::string error;
+        std::ifstream in(Shipped() / "Res/DataTables" / (name + ".txt"), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_TRUE(t->ParseData(text, DataForm::Text, name, error)) << error;
+    }
+    template <typename Row>
+    void Parse(const std::string& text, const char* source) {
+        auto* t = engine->dataTables->CreateDataTable<Row>();
+        ASSERT_NE(t, nullptr);
+        std::string error;
+        ASSERT_TRUE(t->ParseData(text, DataForm::Text, source, error)) << error;
+    }
+
+    // More rows for a table made at set-up.
+    template <typename Row>
+    void AddRows(const std::string& text, const char* source) {
+        auto* t = engine->dataTables->GetDataTable<Row>();
+        ASSERT_NE(t, nullptr);
+        std::string error;
+        ASSERT_TRUE(const_cast<DataTable<Row>*>(t)->ParseData(text, DataForm::Text, source, error)) << error;
+    }
+
+    // A save just past its opening story.
+    PlayerInfo& NewSlot(const std::string& name = "小星") {
+        archive->LoadPlayerInfo(name);
+        archive->SetNew();
+        return *archive->m_player_model;
+    }
+    PlayerInfo& Player() { return *archive->m_player_model; }
+    // The slot's file as written.
+    nlohmann::json SavedSlot(const std::string& name = "小星") {
+        std::ifstream in(root / "data" / (ArchiveComponent::PlayerSettingName(name) + ".json"), std::ios::binary);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
+    ProcedureMainScene* MainProcedure() { return engine->procedures.Get<ProcedureMainScene>(); }
+
+    // Opens a form by id and steps until it is up; its logic, or null.
+    template <typename T>
+    T* OpenAndWait(UIFormId id, UserData userData = {}) {
+        auto serial = UIExtension::OpenUIForm(ui, id, std::move(userData));
+        if (!serial) return nullptr;
+        app->UpdateUntil(20, [&] { return ui->HasUIForm(*serial); });
+        UIForm* f = ui->GetUIForm(*serial);
+        return f ? dynamic_cast<T*>(f->Logic()) : nullptr;
+    }
+    bool HasForm(UIFormId id) { return UIExtension::HasUIForm(ui, id); }
+    template <typename T = UGuiForm>
+    T* Form(UIFormId id) { return dynamic_cast<T*>(UIExtension::GetUIForm(ui, id)); }
+
+    // Steps until the form is up (its open was asked for already).
+    bool WaitForForm(UIFormId id, int frames = 20) {
+        return app->UpdateUntil(frames, [&] { return HasForm(id); });
+    }
+
+    // Pointer input through the real routing, one frame for each event.
+    void PointerAt(InputEvent::Kind kind, Vec2 screen) {
+        engine->Get<InputQueue>()->Push(InputEvent(kind, screen));
+        app->Step();
+    }
+    void ClickAt(Vec2 screen) {
+        PointerAt(InputEvent::Kind::PointerDown, screen);
+        PointerAt(InputEvent::Kind::PointerUp, screen);
+    }
+    static Vec2 CentreOf(const GameObject& obj) {
+        auto* rt = obj.GetComponent<RectTransform>();
+        if (!rt) return {};
+        const Rect r = rt->CanvasRect();
+        return UiToScreen({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    void Click(const GameObject* obj) {
+        ASSERT_NE(obj, nullptr);
+        ClickAt(CentreOf(*obj));
+    }
+    void Click(const Component* c) {
+        ASSERT_NE(c, nullptr);
+        Click(&c->gameObject());
+    }
+    void HoverOver(const Component* c) { PointerAt(InputEvent::Kind::PointerMove, CentreOf(c->gameObject())); }
+
+    // How many times a UI sound asset ("ui_open") was played since the start.
+    int Played(const std::string& asset) {
+        int n = 0;
+        for (const auto& s : engine->Get<SoundManager>()->PlayedLog())
+            if (s.assetName.find(asset) != std::string::npos) ++n;
+        return n;
+    }
+    // Waits for the sounds asked for this frame to reach the played log.
+    void SettleSounds() { app->Step(2); }
+
+    static const std::string& TextOf(const Label* l) {
+        static const std::string none = "<no label>";
+        return l ? l->Text() : none;
+    }
+};
+
+} // namespace hs::test
