@@ -4,11 +4,13 @@
 #include "platform/core/log.h"
 #include "platform/services/scene_loader.h"
 #include "platform/services/ui_form_manager.h"
+#include "player/BuiltinDataComponent.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -31,6 +33,26 @@ struct Startup : ::testing::Test {
     void TearDown() override {
         engine.reset();
         fs::remove_all(dir);
+    }
+    // A content folder that links to the shipped assets except the Res folders named,
+    // which are copied so a test can break them.
+    std::string CopyContent(std::initializer_list<const char*> copied) {
+        fs::path root = dir / "content";
+        fs::path assets = root / "Assets";
+        fs::create_directories(assets / "Res");
+        const fs::path shipped(HS_ASSETS_DIR);
+        fs::create_directory_symlink(shipped / "Scenes", assets / "Scenes");
+        for (const auto& entry : fs::directory_iterator(shipped / "Res")) {
+            const std::string name = entry.path().filename().string();
+            bool copy = std::find_if(copied.begin(), copied.end(), [&](const char* c) { return name == c; }) != copied.end();
+            if (copy) fs::copy(entry.path(), assets / "Res" / name, fs::copy_options::recursive);
+            else fs::create_directory_symlink(entry.path(), assets / "Res" / name);
+        }
+        return root.string();
+    }
+    void ReachLogin(HeadlessApp& app) {
+        ASSERT_TRUE(app.UpdateUntil(600, [&] { return engine->procedures.IsCurrent<ProcedureLogin>(); }));
+        ASSERT_TRUE(app.UpdateUntil(120, [&] { return GameEntry::UI()->HasUIForm("Assets/Res/UI/UIForms/LoginUI.json"); }));
     }
     void Start(const std::string& contentRoot = {}) {
         GameOptions o;
@@ -58,16 +80,74 @@ TEST_F(Startup, LaunchReachesLoginWithTheLoginFormOpen) {
 
 // Guards against a broken table letting the game leave the preload (it must stay).
 TEST_F(Startup, ABrokenTableKeepsTheGameInPreload) {
-    fs::path content = dir / "content";
-    fs::create_directories(content / "Assets");
-    fs::copy(fs::path(HS_ASSETS_DIR), content / "Assets", fs::copy_options::recursive);
+    const std::string content = CopyContent({"DataTables"});
     {
-        std::ofstream f(content / "Assets/Res/DataTables/Music.txt", std::ios::app);
-        f << "\t7\t\tbroken\tnot-an-int-here\n\t1\t\tdup\n";
+        std::ofstream f(fs::path(content) / "Assets/Res/DataTables/Music.txt", std::ios::app);
+        f << "\t1\t\tdup\n";
     }
-    Start(content.string());
+    Start(content);
     HeadlessApp app(*engine);
     app.Step(120);
     EXPECT_TRUE(engine->procedures.IsCurrent<ProcedurePreload>());
     EXPECT_TRUE(log.Contains("Can not load data table 'Assets/Res/DataTables/Music.txt'"));
+}
+
+// Guards against a missing font being skipped: the game must wait in preload, saying why.
+TEST_F(Startup, AMissingFontKeepsTheGameInPreload) {
+    const std::string content = CopyContent({"Fonts"});
+    fs::remove(fs::path(content) / "Assets/Res/Fonts/MainFont.ttf");
+    Start(content);
+    HeadlessApp app(*engine);
+    app.Step(60);
+    EXPECT_TRUE(engine->procedures.IsCurrent<ProcedurePreload>());
+    EXPECT_TRUE(log.Contains("Can not load font 'MainFont' from 'Assets/Res/Fonts/MainFont.ttf' with error message"));
+}
+
+// Guards against a switch to a scene with no row touching the current scene and forms.
+TEST_F(Startup, ASceneWithoutARowLeavesEverythingAsItWas) {
+    Start();
+    HeadlessApp app(*engine);
+    ReachLogin(app);
+    engine->procedures.SetData("NextSceneId", 42);
+    engine->procedures.ChangeState<ProcedureChangeScene>();
+    app.Step(30);
+    EXPECT_TRUE(engine->procedures.IsCurrent<ProcedureChangeScene>());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Can not load scene '42' from data table."), 1);
+    EXPECT_TRUE(GameEntry::UI()->HasUIForm("Assets/Res/UI/UIForms/LoginUI.json"));
+    EXPECT_NE(GameEntry::Scene(), nullptr);
+    EXPECT_EQ(GameEntry::Scene()->GetLoadedSceneAssetNames(), std::vector<std::string>{"LoginScene"});
+}
+
+// Guards against a Scene row outside the known ids being entered or reported once only.
+TEST_F(Startup, AnUnknownSceneIdIsReportedEveryFrame) {
+    const std::string content = CopyContent({"DataTables"});
+    {
+        std::ofstream f(fs::path(content) / "Assets/Res/DataTables/Scene.txt", std::ios::app);
+        f << "\t9\t\tLoginScene\t0\n";
+    }
+    Start(content);
+    HeadlessApp app(*engine);
+    ReachLogin(app);
+    engine->procedures.SetData("NextSceneId", 9);
+    engine->procedures.ChangeState<ProcedureChangeScene>();
+    ASSERT_TRUE(app.UpdateUntil(60, [&] { return log.Count(LogLevel::Error, "Invalid Scene Id: 9") > 0; }));
+    const int before = log.Count(LogLevel::Error, "Invalid Scene Id: 9");
+    app.Step(10);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Invalid Scene Id: 9"), before + 10);
+    EXPECT_TRUE(engine->procedures.IsCurrent<ProcedureChangeScene>());
+}
+
+// Guards against the loading screen showing for the login scene, or missing for others.
+TEST_F(Startup, OnlyTheLoginSceneLoadsWithoutTheLoadingScreen) {
+    Start();
+    HeadlessApp app(*engine);
+    ReachLogin(app);
+    EXPECT_EQ(GameEntry::BuiltinData()->m_loadingUI, nullptr);
+    engine->procedures.SetData("NextSceneId", 2);
+    engine->procedures.ChangeState<ProcedureChangeScene>();
+    EXPECT_NE(GameEntry::BuiltinData()->LoadingUI(), nullptr);
+    ASSERT_TRUE(app.UpdateUntil(120, [&] { return engine->procedures.IsCurrent<ProcedureBattleScene>(); }));
+    // The old scene and its forms went with the switch.
+    EXPECT_EQ(GameEntry::Scene()->GetLoadedSceneAssetNames(), std::vector<std::string>{"BattleScene"});
+    EXPECT_FALSE(GameEntry::UI()->HasUIForm("Assets/Res/UI/UIForms/LoginUI.json"));
 }
