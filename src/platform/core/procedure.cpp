@@ -24,6 +24,7 @@ void ProcedureManager::Switch(ProcedureBase* next) {
     if (m_current) m_current->OnLeave(*this, false);
     m_current = next;
     m_currentTime = 0;
+    Log::Info("Enter procedure '{0}'.", m_current->Name());
     m_current->OnEnter(*this);
 }
 
