@@ -10,6 +10,7 @@
 #include "shell/GameEntry.h"
 #include "shell/GameEvents.h"
 #include "shell/MainMenu.h"
+#include "shell/Procedures.h"
 #include "shell/RobotUIParams.h"
 #include "shell/UGuiForm.h"
 #include "shell/UIExtension.h"
@@ -19,10 +20,6 @@
 #include <vector>
 
 namespace hs {
-
-// Every scene switch goes through it (the shell adds it to the machine).
-class ProcedureChangeScene;
-
 namespace {
 
 StoryData* StoryModel() {

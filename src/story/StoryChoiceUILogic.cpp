@@ -9,6 +9,7 @@
 #include "platform/ui/json_fields.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/style.h"
 #include "player/ArchiveComponent.h"
 #include "shell/DialogParams.h"
 #include "shell/GameEntry.h"
@@ -64,6 +65,12 @@ void StoryChoiceChapterCell::Initialize() {
     m_state = FindPart<Label>(root, "State");
     m_Image = FindPart<Image>(root, "Icon");
     m_Button = root.GetComponent<Button>();
+    m_Frame = root.GetComponent<Image>();
+    if (m_Frame) {
+        m_frameColor = m_Frame->color;
+        m_frameBorder = m_Frame->borderColor;
+        m_frameBorderWidth = m_Frame->borderWidth;
+    }
     if (m_Button) m_Button->onClick.AddListener([this] { onSlotClick(); });
     else Log::Error("StoryChoiceChapterCell has no Button");
 }
@@ -87,18 +94,31 @@ void StoryChoiceChapterCell::UpdateContent(const StoryChoiceChapterItemData& ite
     }
     if (m_name) m_name->SetText(shown);
     const char* state = "未解锁";
+    Color stateColor = style::InkSoft;
     const std::string* picture = &m_Locked;
     if (m_Status == ChapterStatus::Uncomplate) {
         state = "可开启";
+        stateColor = style::Rose;
         picture = &m_Doing;
         if (const StoryData* story = StoryModel(); story && story->StoryGoing.Segment >= 1 && story->StoryGoing.Chapter == m_chapterId)
             state = "进行中";
     } else if (m_Status == ChapterStatus::Complate) {
         state = "已完成";
+        stateColor = style::GoldDeep;
         picture = &m_Complete;
     }
-    if (m_state) m_state->SetText(state);
+    if (m_state) {
+        m_state->SetText(state);
+        m_state->SetColor(stateColor);
+    }
     if (m_Image) m_Image->SetSprite(*picture);
+    // The chapter to play next stands out the way a selected cell does.
+    if (m_Frame) {
+        const bool open = m_Status == ChapterStatus::Uncomplate;
+        m_Frame->color = open ? style::Lilac : m_frameColor;
+        m_Frame->borderColor = open ? style::Gold : m_frameBorder;
+        m_Frame->borderWidth = open ? 3 : m_frameBorderWidth;
+    }
 }
 
 void StoryChoiceChapterCell::UpdatePosition(float normalizedPosition, float localPosition) {

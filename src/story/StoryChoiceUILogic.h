@@ -66,6 +66,9 @@ private:
     Label* m_state = nullptr;
     Button* m_Button = nullptr;
     Image* m_Image = nullptr;
+    Image* m_Frame = nullptr;  // the cell's own backdrop
+    Color m_frameColor{}, m_frameBorder{};
+    float m_frameBorderWidth = 0;
     std::string m_Complete = "icon_diary", m_Doing = "icon_story", m_Locked = "icon_lock";
 
     int m_chapterId = -1;
