@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace hs;
@@ -165,6 +167,40 @@ TEST_F(BubbleGame, DraggingAimsOppositeThePullAndDrawsTheGuide) {
     const Vec2 v = Manager()->GetFlyBubble()->_rigidbody->Velocity();
     EXPECT_NEAR(v.x, aimed.x * 30, 1e-3f);
     EXPECT_NEAR(v.y, aimed.y * 30, 1e-3f);
+}
+
+// Guards against the screen's camera canvas hiding the stage (the bubbles are world
+// sprites drawn under it) or the result panel not covering the play. Set
+// HS_BUBBLE_SHOTS to a folder to also keep the frames as pictures.
+TEST_F(BubbleGame, TheStageShowsThroughTheScreenAndThePanelCoversIt) {
+    EnterBubbleScene();
+    Renderer* r = engine->Get<Renderer>();
+    ASSERT_NE(r, nullptr);
+    const char* shots = std::getenv("HS_BUBBLE_SHOTS");
+    auto keep = [&](const char* name) { if (shots) r->SaveScreenshot((fs::path(shots) / name).string()); };
+    auto pixelAtWorld = [&](Vec2 w) { const Vec2 c = r->camera.WorldToCanvas(w); return r->ReadPixel(c.x, c.y); };
+    auto differ = [](Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.15f; };
+    // Aim at the wall and hold, so the guide shows too.
+    WaitingBubble* w = Screen()->m_waitingBubble;
+    ASSERT_TRUE(app->UpdateUntil(60, [&] { return w->gameObject().ActiveInHierarchy(); }));
+    const Vec2 p = ScreenPointOf(w->gameObject());
+    Press(p);
+    Move(p + Vec2{-40, 40});
+    Move(p + Vec2{-200, 300});
+    const Color bubble = pixelAtWorld(Manager()->Node(0, 6)->AnchorPos);
+    const Color empty = pixelAtWorld(Manager()->Node(5, 6)->AnchorPos);
+    EXPECT_TRUE(differ(bubble, empty)) << "row 0 looks like the empty stage";
+    keep("bubble_aim.png");
+    Release(p + Vec2{-200, 300});
+    app->StepSeconds(2);
+    keep("bubble_play.png");
+    Manager()->gameTime = 0.05f;
+    ASSERT_TRUE(app->UpdateUntil(60, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); }));
+    app->Step(5);
+    // The panel's cream fill lies over the stage.
+    const Color covered = pixelAtWorld(Manager()->Node(0, 6)->AnchorPos);
+    EXPECT_FALSE(differ(covered, Color::FromHex("#fff7ea"))) << covered.r << " " << covered.g << " " << covered.b;
+    keep("bubble_over.png");
 }
 
 // Guards against the again button keeping anything of the old game, and against a
