@@ -37,7 +37,25 @@ bool IsBlank(std::string_view text) {
 
 JsonFileSettingHelper::JsonFileSettingHelper(std::string persistentDataPath)
     : m_filePath(WithSlash(std::move(persistentDataPath))),
-      m_preferences(m_filePath + std::string(PreferencesFileName)) {}
+      m_preferences(m_filePath + std::string(PreferencesFileName)) {
+    RemoveLeftoverTemporaries();
+}
+
+// A write killed half-way leaves its temporary behind (the real file is whole); those
+// are ours to remove. Nothing else in the folder is touched.
+void JsonFileSettingHelper::RemoveLeftoverTemporaries() {
+    std::error_code ec;
+    const std::string prefsTmp = std::string(PreferencesFileName) + ".tmp";
+    const std::string suffixTmp = m_filePathSuffix + ".tmp";
+    for (fs::directory_iterator it(NativePath(m_filePath), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::u8string u8 = it->path().filename().u8string();
+        const std::string name(u8.begin(), u8.end());
+        const bool ours = name == prefsTmp || (name.size() > suffixTmp.size() &&
+                                               name.compare(name.size() - suffixTmp.size(), suffixTmp.size(), suffixTmp) == 0);
+        std::error_code rc;
+        if (ours && it->is_regular_file(rc)) fs::remove(it->path(), rc);
+    }
+}
 
 JsonFileSettingHelper::~JsonFileSettingHelper() = default;
 
@@ -118,7 +136,9 @@ std::shared_ptr<void> JsonFileSettingHelper::GetObject(const ObjectType& type, s
     }
     if (lossy) {
         Log::Error("Setting '{0}' was read from '{1}' with some members at their defaults.", settingName, path);
-        CopyFileAside(path, text);
+        // With the original safe aside, the file takes what the game now holds, so the
+        // next read is clean and the copy is not made again at every start.
+        if (!CopyFileAside(path, text).empty()) SetObject(settingName, type, obj.get());
     }
     return obj;
 }

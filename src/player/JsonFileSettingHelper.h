@@ -6,8 +6,9 @@
 //
 // A file that exists but cannot be used is never written over: an unreadable or
 // unparsable one is moved aside ("<file>.corrupt-<time>") and reads as absent; one
-// whose members partly had the wrong type reads with defaults for those, and a copy
-// of it as it was is kept aside.
+// whose members partly had the wrong type reads with defaults for those, a copy of it
+// as it was is kept aside, and the file is rewritten with what was read. Temporaries
+// left by a write that was killed half-way are removed when the helper is made.
 #include "platform/services/settings.h"
 
 #include <string>
@@ -71,6 +72,8 @@ public:
     }
 
 private:
+    void RemoveLeftoverTemporaries();
+
     PreferenceStore m_preferences;
 };
 

@@ -170,13 +170,12 @@ TEST_P(DamagedSlot, IsKeptAsideLoggedAndTheGameGoesOn) {
     EXPECT_EQ(ReadFile(DataFile("s.json")), ToJson(Player()));
 }
 
-std::string Truncated() {
-    const std::string good = ToJson(PlayerInfo());
-    return good.substr(0, good.size() / 2);
-}
+// A save cut off mid-write, as a torn write would leave it.
+const char* const kTruncated =
+    R"({"MiniGameData":{"Datas":{"LinkGame":{"Type":0,"Count":0},"BubbleGame":{"Type":1,"Count":0}},"AllCompleteCount":0},"RoleModels":[{"Id":1,"LoveLev)";
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSlot,
-    ::testing::Values(DamagedSave{"Truncated", Truncated(), false},
+    ::testing::Values(DamagedSave{"Truncated", kTruncated, false},
                       DamagedSave{"Empty", "", false},
                       DamagedSave{"NotJson", "this is not a save \xff\xfe", false},
                       DamagedSave{"NotAnObject", "[1,2,3]", false},

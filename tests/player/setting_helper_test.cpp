@@ -135,6 +135,32 @@ TEST_F(SettingHelper, AnUnreadablePreferenceFileIsKeptAside) {
     EXPECT_EQ(ReadFile(folder_.File(files[0])), "{\"volume\":");
 }
 
+// Guards against temporaries of killed writes piling up, and against the clean-up
+// touching anything that is not one of them.
+TEST(SettingHelperStart, RemovesOnlyLeftoverTemporaries) {
+    TempFolder folder;
+    for (const char* name : {"ArchiveInfo.json.tmp", "小明.json.tmp", "Preferences.prefs.tmp", "notes.tmp", "game.log", "a.json"})
+        WriteFile(folder.File(name), "x");
+    JsonFileSettingHelper helper(folder.Str());
+    EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"a.json", "game.log", "notes.tmp"}));
+}
+
+// Guards against a partly readable file being copied aside again at every start.
+TEST_F(SettingHelper, APartlyReadableFileIsCopiedAsideOnceAndRewritten) {
+    const std::string bad = R"({"Datas":{"甲":{"Name":"甲","FilePath":7,"SaveTime":"t"}}})";
+    WriteFile(folder_.File("ArchiveInfo.json"), bad);
+    for (int start = 0; start < 2; ++start) {
+        auto info = helper_.GetObject<ArchiveInfo>("ArchiveInfo");
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->Datas.Find("甲")->SaveTime, "t");
+        EXPECT_FALSE(info->Datas.Find("甲")->FilePath.has_value());
+    }
+    const auto files = Files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(ReadFile(folder_.File(files[1])), bad) << files[1];
+    EXPECT_EQ(ReadFile(folder_.File("ArchiveInfo.json")), R"({"Datas":{"甲":{"Name":"甲","FilePath":null,"SaveTime":"t"}}})");
+}
+
 // Guards against listing names pretending to work, and a null list crashing.
 TEST_F(SettingHelper, ListingNamesIsNotSupported) {
     LogCapture log;
