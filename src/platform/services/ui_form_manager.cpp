@@ -22,6 +22,10 @@ void UIFormLogic::OnOpen(const UserData&) {
 }
 
 void UIFormLogic::OnClose(bool, const UserData&) {
+    // A closed form is hidden: what it had running on its root stops, as hiding does
+    // on other engines. Routines a derived OnClose starts after this call go on.
+    engine().routines.StopAll(gameObject().GetLifetime());
+    engine().tweens.KillAll(gameObject().GetLifetime());
     SetVisible(false);
     m_available = false;
 }

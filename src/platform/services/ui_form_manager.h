@@ -59,7 +59,8 @@ private:
 };
 
 // Base of every form logic. The defaults show the form on open and resume and hide
-// it on close and pause; derived logics call them as part of their own.
+// it on close and pause; closing also stops the routines and tweens owned by the form's
+// root object. Derived logics call them as part of their own.
 class UIFormLogic : public Component {
 public:
     UIForm* Form() const { return m_form; }

@@ -248,3 +248,30 @@ TEST_F(FormManager, HooksMayOpenAndCloseFormsDuringUpdate) {
     EXPECT_TRUE(ui->HasUIForm(Asset("A")));
     EXPECT_TRUE(ui->HasUIForm(Asset("B")));
 }
+
+namespace {
+Routine Tick(int* n) {
+    for (;;) {
+        ++*n;
+        co_await NextFrame{};
+    }
+}
+} // namespace
+
+// Guards against a closed form's routines and tweens running on in the pool.
+TEST_F(FormManager, ClosingStopsTheFormsRoutinesAndTweens) {
+    const int id = Open("A");
+    app->Step();
+    GameObject* obj = ui->GetUIForm(id)->Handle();
+    int ticks = 0;
+    float tweened = 0;
+    engine->routines.Start(obj->Life(), Tick(&ticks));
+    engine->tweens.To(obj->Life(), 10.0f, Ease::Linear, [&](float t) { tweened = t; });
+    app->Step(2);
+    ui->CloseUIForm(id);
+    const int before = ticks;
+    const float at = tweened;
+    app->Step(5);
+    EXPECT_EQ(ticks, before);
+    EXPECT_EQ(tweened, at);
+}
