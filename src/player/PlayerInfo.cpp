@@ -24,9 +24,10 @@ void SaveCurrentPlayer() {
     if (ArchiveComponent* archive = GameEntry::Archive()) archive->SavePlayerInfo();
 }
 
+// Queued: the story engine answers on the next frame, before its own update.
 template <class E, class... A>
 void FireEvent(const void* sender, A&&... args) {
-    if (Engine* engine = Engine::Current()) engine->events.Fire<E>(sender, std::forward<A>(args)...);
+    if (Engine::Current()) GameEntry::Event().Fire<E>(sender, std::forward<A>(args)...);
 }
 
 } // namespace

@@ -30,15 +30,22 @@ fs::path NativePath(const std::string& utf8) {
     return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
-std::string ErrnoText(const char* what, const std::string& path, int err) {
-    return fmt::format("{0} '{1}': {2}", what, path, std::strerror(err));
-}
-
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
 #if !defined(_WIN32)
+
+std::string ErrnoText(const char* what, const std::string& path, int err) {
+    return fmt::format("{0} '{1}': {2}", what, path, std::strerror(err));
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -81,13 +88,6 @@ bool FlushFolder(const std::string& folder, std::string* error) {
 }
 
 #endif
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 std::string AsideName(const std::string& path) {
     std::time_t now = std::time(nullptr);
