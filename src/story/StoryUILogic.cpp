@@ -175,8 +175,16 @@ void StoryUILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     }
     if (m_need_choice) return;
     if (nextText) nextText->SetActive(true);
+    if (PressedOnThisForm()) nextSegment(m_next_dialog_id);
+}
+
+bool StoryUILogic::PressedOnThisForm() const {
     UiSystem* input = GameEntry::Base().Get<UiSystem>();
-    if (input && input->PointerWentDown()) nextSegment(m_next_dialog_id);
+    if (!input || !input->PointerWentDown()) return false;
+    // A press on a panel lying over the dialogue (a robot tip, a dialog) is that panel's.
+    for (const GameObject* o = input->Raycast(input->PointerPosition()); o; o = o->Parent())
+        if (o == &gameObject()) return true;
+    return input->Raycast(input->PointerPosition()) == nullptr;
 }
 
 void StoryUILogic::ShowRevealed() {

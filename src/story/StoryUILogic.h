@@ -77,6 +77,8 @@ private:
     void LoadSprite(const std::string& spriteName, std::uint64_t& generation, std::function<void(const std::string& path)> apply);
     void Fade(RoleSlot& slot, float alpha);
     void ShowRevealed();
+    // The primary button went down this frame on the dialogue (not on a panel over it).
+    bool PressedOnThisForm() const;
     // Fires StoryDialogEndEvent for the position read on open and closes at once.
     void EndDialogue();
     GameObject* TakeChoiceButton();

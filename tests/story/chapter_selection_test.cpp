@@ -59,6 +59,10 @@ TEST_F(ChapterSelectionTest, JustPastTheOpeningStory) {
     EXPECT_EQ(Cell(f, 0)->StatusImage()->sprite, "icon_story");
     EXPECT_EQ(Cell(f, 1)->NameText()->Text(), "未解锁");
     EXPECT_EQ(Cell(f, 1)->StatusImage()->sprite, "icon_lock");
+    // The cell's nudge to the right is made once per placement, not once per frame.
+    const float x = Cell(f, 0)->gameObject().GetComponent<RectTransform>()->anchoredPosition.x;
+    app->Step(30);
+    EXPECT_EQ(Cell(f, 0)->gameObject().GetComponent<RectTransform>()->anchoredPosition.x, x);
 
     dd->SetValue(0);
     EXPECT_EQ(Items(f), (std::vector<std::pair<int, ChapterStatus>>{{10000, S::Complate}}));

@@ -102,6 +102,29 @@ TEST_F(DialoguePlayerTest, ClickFinishesTheLineThenMovesOn) {
     EXPECT_EQ(fired, StoryBase(1, 10001, 10001001));
 }
 
+// Guards presses meant for a panel over the dialogue: closing a robot tip or answering a
+// dialog must not also turn the page.
+TEST_F(DialoguePlayerTest, PressOnAPanelAboveDoesNotTurnThePage) {
+    Lines({{101, "蓝汐", "一", "", 102}, {102, "蓝汐", "二", "", 0}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    RevealAll(d);
+    DialogParams params;
+    params.Title = "提示";
+    params.Message = "上面的面板";
+    UIExtension::OpenDialog(ui, params);
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return HasForm(UIFormId::DialogForm); }));
+    app->StepSeconds(0.6f);
+    Press({540, 960});  // the middle of the dialog's panel
+    app->Step(2);
+    EXPECT_EQ(d->CurrentDialogId(), 101);
+    Form(UIFormId::DialogForm)->Close(true);
+    app->Step();
+    Press({540, 960});
+    app->Step();
+    EXPECT_EQ(d->CurrentDialogId(), 102) << "a press on the dialogue itself must still turn the page";
+}
+
 // Guards the typing sound: about every 0.2 seconds while text is revealed, none after.
 TEST_F(DialoguePlayerTest, TypingSoundWhileRevealing) {
     Lines({{101, "旁白", "夕阳把湖面染成了金色，远处的钟楼敲响了第七下，风里带着一点点桂花的甜味。", "", 0}});
