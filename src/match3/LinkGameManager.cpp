@@ -80,7 +80,7 @@ GameSweet* LinkGameManager::MakeSweet(int x, int y, SweetsType type) {
         obj = w.Instantiate(*node, CorrectPositon(x, y), &gameObject());
     } else {
         // Keeps every cell holding a sweet: a bare sweet has no abilities, like a hole.
-        Log::Error("LinkGameManager: no sweet template for {0}.", ToString(type));
+        if (m_missingLogged.insert(type).second) Log::Error("LinkGameManager: no sweet template for {0}.", ToString(type));
         obj = w.CreateObject(ToString(type), &gameObject());
         obj->SetPosition(CorrectPositon(x, y));
     }

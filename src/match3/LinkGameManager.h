@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace hs {
@@ -103,6 +104,7 @@ private:
     void ShowScore();
 
     std::map<SweetsType, const nlohmann::json*> m_prefabMap;
+    std::set<SweetsType> m_missingLogged;  // one error per missing template, not one per cell
     std::vector<SweetRef> m_sweets;  // [x * yRow + y]
     // Counts games; a fill routine of an earlier game, or of an emptied board, stops.
     std::uint64_t m_game = 0;

@@ -160,3 +160,31 @@ TEST_F(Match3Test, FirstTemplateOfAKindCounts) {
 
 } // namespace
 } // namespace m3test
+
+namespace m3test {
+namespace {
+
+// Guards bad scene settings crashing the board or being taken as they are.
+TEST_F(Match3Test, BadSettingsAreRefusedAndTheBoardStillRuns) {
+    hs::LogCapture log;
+    json prefabs = json::array({{{"type", "NORMAL"}, {"prefab", "Assets/Res/Prefabs/match3/NoSuchSweet.json"}},
+                                {{"type", "SPARKLY"}, {"prefab", json::object()}},
+                                {{"type", 6}, {"prefab", json::object()}},
+                                {{"type", "EMPTY"}, {"prefab", 42}},
+                                "not an entry"});
+    MakeBoard(3, 3, {{"xColumn", "wide"}, {"yRow", -2}, {"fillTime", -1}, {"sweetPrefabs", prefabs}});
+    EXPECT_EQ(board->xColumn, 9);
+    EXPECT_EQ(board->yRow, 9);
+    EXPECT_FLOAT_EQ(board->fillTime, 0.1f);
+    EXPECT_EQ(board->PrefabOf(SweetsType::NORMAL), nullptr);
+    EXPECT_TRUE(log.Contains("NoSuchSweet.json"));
+    board->StartUtil();
+    app->StepSeconds(2);
+    // Every cell still holds a sweet (bare ones stand in), and one error per kind.
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) ASSERT_NE(board->GetSweet(x, y), nullptr);
+    EXPECT_EQ(log.Count(hs::LogLevel::Error, "LinkGameManager: no sweet template for EMPTY."), 1);
+}
+
+} // namespace
+} // namespace m3test
