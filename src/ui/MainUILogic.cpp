@@ -75,6 +75,8 @@ void MainUILogic::OnInit(const UserData& userData) {
     m_leftDownBtn = FindPart<Button>(root, m_paths.leftDown);
     m_TipsImage = FindPartObject(root, m_paths.tipsImage);
     FindTipsParts();
+    for (Button* b : {m_DiaryBtn, m_MiniGameBtn, m_MyStatusBtn})
+        if (Image* own = OwnImage(b)) m_lockableColors.emplace_back(b, own->color);
 
     m_tipsQueue.clear();
     auto bind = [this](Button* b, int formId) {
@@ -172,11 +174,17 @@ void MainUILogic::setBtnLocked(Button* button) {
         return;
     }
     GameObject& lockObj = lock->gameObject();
-    // An unlock fade still running must not hide the lock again; one that ended left
-    // the picture transparent.
+    // A pooled form locks again for a later save: an unlock fade still running must not
+    // hide the lock, one that ended left the picture transparent, and the unlock's white
+    // flash would hide the locked tint.
     engine().tweens.KillAll(lockObj.GetLifetime());
     lock->SetAlpha(1);
     lockObj.SetActive(true);
+    for (const auto& [b, color] : m_lockableColors)
+        if (b == button && !(own->color == color)) {
+            engine().tweens.KillAll(button->gameObject().GetLifetime());
+            own->SetColor(color);
+        }
 }
 
 void MainUILogic::setBtnUnlocked(Button* button) {

@@ -13,6 +13,8 @@
 
 #include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hs {
 
@@ -90,6 +92,9 @@ private:
     // The button of a lock flag shown as unlocked at once, without the fade (a form
     // reused for a later save).
     void ShowUnlockedNow(Button* button);
+
+    // The layout colour of each lockable button's image, before an unlock tweened it.
+    std::vector<std::pair<Button*, Color>> m_lockableColors;
 
     Paths m_paths;
     TopLoveInfo m_TopLoveInfo;

@@ -337,6 +337,8 @@ TEST_F(MainMenuTest, PooledMenuShowsTheLocksOfTheSaveItOpensFor) {
     NewSlot("丁");
     ReopenMenu();
     EXPECT_TRUE(Locked(menu->DiaryBtn()));
+    // The unlock's flash toward 255 would wash out the locked tint.
+    EXPECT_EQ(menu->DiaryBtn()->gameObject().GetComponent<Image>()->color, (Color{1, 1, 1, 1}));
 }
 
 // Guards against a lockable button without its pictures crashing or locking its look.
