@@ -97,10 +97,12 @@ int SoundManager::PlaySound(const std::string& assetName, const std::string& gro
         return 0;
     }
     const int serialId = ++m_serial;
-    const bool cached = m_clips.count(assetName) != 0;
-    m_loading.push_back({serialId, assetName, groupName, params, cached});
-    // A cached clip starts in the next sound step, as a freshly read one would.
-    if (cached) return serialId;
+    if (auto c = m_clips.find(assetName); c != m_clips.end()) {
+        // Known already: it starts now, a click's sound a frame sooner.
+        Start({serialId, assetName, groupName, params}, *c->second);
+        return serialId;
+    }
+    m_loading.push_back({serialId, assetName, groupName, params});
     std::weak_ptr<bool> alive = m_alive;
     m_engine.resources->LoadBytes(assetName, loadPriority,
         [this, alive, serialId](bool ok, std::string bytes, std::string error) {
@@ -301,12 +303,6 @@ std::vector<std::string> SoundManager::PlayingAssets(const std::string& groupNam
 }
 
 void SoundManager::Update(float realElapseSeconds) {
-    if (std::any_of(m_loading.begin(), m_loading.end(), [](const Loading& l) { return l.cached; })) {
-        std::vector<int> ids;
-        for (const auto& l : m_loading)
-            if (l.cached) ids.push_back(l.serialId);
-        for (int id : ids) OnLoaded(id, true, {}, {});
-    }
     if (m_musicFading.serialId != 0) {
         m_musicFading.fadeOut -= realElapseSeconds;
         if (m_musicFading.fadeOut <= 0) m_musicFading = {};

@@ -54,8 +54,9 @@ public:
     bool AddSoundGroup(const std::string& name, int agentCount, bool avoidBeingReplacedBySamePriority = false);
     bool HasSoundGroup(const std::string& name) const { return m_groups.count(name) != 0; }
 
-    // Starts loading the asset and plays it once loaded; answers the serial id (> 0),
-    // or 0 with an error logged when the group does not exist.
+    // Plays the asset: at once when it was loaded before, else once the loader has read
+    // it (a later frame). Answers the serial id (> 0), or 0 with an error logged when the
+    // group does not exist.
     int PlaySound(const std::string& assetName, const std::string& groupName, int loadPriority,
                   const PlaySoundParams& params = {});
     bool IsLoadingSound(int serialId) const;
@@ -107,7 +108,6 @@ private:
         std::string assetName;
         std::string groupName;
         PlaySoundParams params;
-        bool cached = false;
     };
 
     void OnLoaded(int serialId, bool ok, std::string bytes, const std::string& error);
