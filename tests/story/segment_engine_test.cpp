@@ -271,6 +271,29 @@ TEST_F(SegmentEngineTest, ResumedDialogueOpensAboveTheMainMenu) {
     EXPECT_TRUE(Form(UIFormId::StoryUI)->Visible());
 }
 
+// Guards a visit that ends while a dialogue plays: the scene switch closes the dialogue
+// without its end, so the next visit must play the segment again instead of waiting forever.
+TEST_F(SegmentEngineTest, DialogueCutOffByLeavingPlaysAgainNextVisit) {
+    Story(Segment(10001001, "Dialog", "", "DialogEnd", "", "", "", 101) + Segment(10001002, "", "", "Tips"),
+          Dialog({101, "蓝汐", "等等我！", "", 0}));
+    NewSlot();
+    EnterMainScene();
+    StartChapter();
+    app->Step();
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return HasForm(UIFormId::StoryUI); }));
+    // What a scene switch does: leave, close every form, and later enter again.
+    proc->OnLeave(engine->procedures, false);
+    EXPECT_FALSE(proc->IsInStory());
+    ui->CloseAllLoadingUIForms();
+    ui->CloseAllLoadedUIForms();
+    app->Step();
+    engine->procedures.Start<ProcedureMainScene>();
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return proc->MainMenu() != nullptr; }));
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return HasForm(UIFormId::StoryUI); })) << "the segment was not played again";
+    EXPECT_EQ(Form<StoryUILogic>(UIFormId::StoryUI)->CurrentDialogId(), 101);
+    EXPECT_EQ(Going(), 10001001);
+}
+
 // Guards the forms of the visit: the diary and the chapter selection open with the menu and
 // close as soon as it is up; a missing one is warned about.
 TEST_F(SegmentEngineTest, EntryClosesTheDiaryAndChapterSelectionOnceTheMenuIsUp) {
