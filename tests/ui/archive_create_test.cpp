@@ -8,15 +8,15 @@
 #include "ui/ArchiveUILogic.h"
 
 using namespace hs;
-using namespace hs::test;
+using namespace hs::test::meta;
 
 namespace {
 
-struct ArchiveCreate : ScreensTest {
+struct ArchiveCreate : MetaScreensTest {
     ArchiveCreateUILogic* form = nullptr;
     int added = 0;
     void SetUp() override {
-        ScreensTest::SetUp();
+        MetaScreensTest::SetUp();
         engine->events.On<ArchiveAddEvent>([this](const void*, const ArchiveAddEvent&) { ++added; });
         form = Open<ArchiveCreateUILogic>(UIFormId::ArchiveCreateUI);
         ASSERT_NE(form, nullptr);

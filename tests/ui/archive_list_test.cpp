@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace hs;
-using namespace hs::test;
+using namespace hs::test::meta;
 
 namespace {
 
@@ -28,7 +28,7 @@ ArchiveBaseInfo Slot(std::optional<std::string> time) {
     return info;
 }
 
-struct ArchiveList : ScreensTest {
+struct ArchiveList : MetaScreensTest {
     // A slot with a fixed creation text, as if made at that time.
     void AddSlot(const std::string& name, const std::string& time) {
         ArchiveBaseInfo info;

@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace hs;
-using namespace hs::test;
+using namespace hs::test::meta;
 
 namespace {
 
@@ -38,10 +38,10 @@ constexpr const char* kChapters =
     "\t10008\t\t缺行的一章\t10008001\t10008002\t\t\t\t\n"
     "\t10009\t\t绕圈的一章\t10009001\t10009001\t\t\t\t\n";
 
-struct DiaryScreen : ScreensTest {
+struct DiaryScreen : MetaScreensTest {
     DiaryUILogic* form = nullptr;
     void SetUp() override {
-        ScreensTest::SetUp();
+        MetaScreensTest::SetUp();
         Parse<DRStoryVolume>(kVolumes, "StoryVolume.txt");
         Parse<DRStoryChapter>(kChapters, "StoryChapter.txt");
         Parse<DRStorySegment>(SegmentRow(10000001, "Dialog", 1000000101, "序章的笔记") +

@@ -12,7 +12,7 @@
 #include <limits>
 
 using namespace hs;
-using namespace hs::test;
+using namespace hs::test::meta;
 
 namespace {
 
@@ -24,11 +24,11 @@ struct PercentCase {
 
 struct PercentText : ::testing::TestWithParam<PercentCase> {};
 
-struct LoadingScreen : ScreensTest {
+struct LoadingScreen : MetaScreensTest {
     GameObject* screen = nullptr;
     LoadingUI* loading = nullptr;
     void SetUp() override {
-        ScreensTest::SetUp();
+        MetaScreensTest::SetUp();
         screen = engine->Get<BuiltinDataComponent>()->OpenLoadingUI();
         ASSERT_NE(screen, nullptr);
         loading = screen->GetComponent<LoadingUI>();

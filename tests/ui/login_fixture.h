@@ -42,7 +42,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace hs::test {
+namespace hs::test::meta {
 
 namespace fs = std::filesystem;
 
@@ -52,7 +52,7 @@ inline constexpr const char* kScreenGirls =
     "\t2\t\t白诗音\t12月22日\t读书\thead_shiyin\tphoto_shiyin_1,photo_shiyin_2,photo_shiyin_3\n";
 inline constexpr const char* kScreenLoveTitles = "\t0\t\t初识\n";
 
-struct ScreensTest : ::testing::Test {
+struct MetaScreensTest : ::testing::Test {
     fs::path root;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessApp> app;
@@ -190,4 +190,4 @@ struct ScreensTest : ::testing::Test {
     }
 };
 
-} // namespace hs::test
+} // namespace hs::test::meta

@@ -9,14 +9,14 @@
 #include "ui/LoginUILogic.h"
 
 using namespace hs;
-using namespace hs::test;
+using namespace hs::test::meta;
 
 namespace {
 
-struct LoginScreen : ScreensTest {
+struct LoginScreen : MetaScreensTest {
     ProcedureLogin* login = nullptr;
     void SetUp() override {
-        ScreensTest::SetUp();
+        MetaScreensTest::SetUp();
         login = engine->procedures.Get<ProcedureLogin>();
         ASSERT_NE(login, nullptr);
     }

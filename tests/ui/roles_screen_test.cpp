@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace hs;
-using namespace hs::test;
+using namespace hs::test::meta;
 
 namespace {
 
@@ -22,10 +22,10 @@ struct PhotoCase {
 
 struct PhotoHint : ::testing::TestWithParam<PhotoCase> {};
 
-struct RolesScreen : ScreensTest {
+struct RolesScreen : MetaScreensTest {
     RolesUILogic* form = nullptr;
     void SetUp() override {
-        ScreensTest::SetUp();
+        MetaScreensTest::SetUp();
         archive->LoadPlayerInfo("小星");
         RoleData* lanxi = archive->GetRoleDataById(1);
         ASSERT_NE(lanxi, nullptr);

@@ -6,15 +6,15 @@
 #include "ui/SettingUILogic.h"
 
 using namespace hs;
-using namespace hs::test;
+using namespace hs::test::meta;
 
 namespace {
 
-struct SettingsScreen : ScreensTest {
+struct SettingsScreen : MetaScreensTest {
     SettingUILogic* form = nullptr;
     int returns = 0;
     void SetUp() override {
-        ScreensTest::SetUp();
+        MetaScreensTest::SetUp();
         archive->LoadPlayerInfo("小星");
         engine->events.On<ArchiveReturnEvent>([this](const void*, const ArchiveReturnEvent&) { ++returns; });
         form = Open<SettingUILogic>(UIFormId::SettingUI);
