@@ -144,6 +144,7 @@ void StoryUILogic::nextSegment(int nextId) {
     if (speakerTab) speakerTab->SetActive(!line->RoleName().empty());
 
     if (!line->NextDic().empty()) {
+        hideChioceBtn();  // only ever the current line's choices
         showChioceBtn();
         m_need_choice = true;
     } else {
