@@ -11,6 +11,7 @@
 #include "shell/FormsInstall.h"
 #include "shell/Procedures.h"
 #include "story/Install.h"
+#include "ui/GuideMask.h"
 #include "ui/InstallScreensMain.h"
 #include "ui/InstallScreensMeta.h"
 
@@ -43,6 +44,7 @@ std::unique_ptr<Engine> CreateGame(const GameOptions& options) {
     InstallBubble(e);
     InstallScreensMain(e);
     InstallScreensMeta(e);
+    RegisterGuideMask(e);
 
     if (options.start) e.procedures.Start<ProcedureLaunch>();
     return engine;
