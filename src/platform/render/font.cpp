@@ -68,6 +68,9 @@ void FontLibrary::SetRenderer(SDL_Renderer* r) {
 }
 
 void FontLibrary::DropTextures() {
+    for (auto& [k, t] : m_colored)
+        if (t) SDL_DestroyTexture(t);
+    m_colored.clear();
     for (auto& [key, g] : m_glyphs) {
         if (g.texture) SDL_DestroyTexture(g.texture);
         g.texture = nullptr;
@@ -131,6 +134,26 @@ SDL_Texture* FontLibrary::Texture(const GlyphRef& g) {
     }
     SDL_FreeSurface(s);
     return g.texture;
+}
+
+SDL_Texture* FontLibrary::Texture(const GlyphRef& g, std::uint32_t rgb) {
+    if (rgb == 0xFFFFFF) return Texture(g);
+    if (!m_renderer) return nullptr;
+    const ColorKey key{&g, rgb};
+    if (auto it = m_colored.find(key); it != m_colored.end()) return it->second;
+    SDL_Texture* tex = nullptr;
+    if (TTF_Font* f = FontAt(g.pixelSize, g.bold)) {
+        ++m_rasterized;
+        const SDL_Color c{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+        if (SDL_Surface* s = TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(g.codePoint), c)) {
+            tex = SDL_CreateTextureFromSurface(m_renderer, s);
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            if (!g.rasterized || g.w == 0) { g.w = s->w; g.h = s->h; }
+            SDL_FreeSurface(s);
+        }
+    }
+    m_colored[key] = tex;
+    return tex;
 }
 
 TextLayout FontLibrary::Layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight, float scale) {

@@ -64,8 +64,10 @@ public:
 
     // Does the font have a glyph for this character?
     bool HasGlyph(char32_t c);
-    // The glyph's texture for the current renderer (made on first use).
+    // The glyph's texture for the current renderer (made on first use): white for tinting,
+    // or already in colour `rgb` (0xRRGGBB) where tinting is slow (software back ends).
     SDL_Texture* Texture(const GlyphRef& g);
+    SDL_Texture* Texture(const GlyphRef& g, std::uint32_t rgb);
     // Pixel height of one line at this device pixel size.
     int LineSkip(int pixelSize, bool bold);
 
@@ -84,6 +86,17 @@ private:
     std::uint64_t m_generation = 1;
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::unordered_map<std::uint64_t, GlyphRef> m_glyphs;
+    struct ColorKey {
+        const GlyphRef* glyph;
+        std::uint32_t rgb;
+        bool operator==(const ColorKey&) const = default;
+    };
+    struct ColorKeyHash {
+        std::size_t operator()(const ColorKey& k) const {
+            return std::hash<const void*>()(k.glyph) ^ (static_cast<std::size_t>(k.rgb) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<ColorKey, SDL_Texture*, ColorKeyHash> m_colored;
     SDL_Renderer* m_renderer = nullptr;
     std::uint64_t m_rasterized = 0;
     std::uint64_t m_version = 0;

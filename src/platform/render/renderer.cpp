@@ -53,8 +53,15 @@ void Renderer::DropTextures() {
         if (t.info.texture) SDL_DestroyTexture(t.info.texture);
     m_textures.clear();
     for (auto& [k, t] : m_corners)
-        if (t) SDL_DestroyTexture(t);
+        if (t.texture) SDL_DestroyTexture(t.texture);
     m_corners.clear();
+    for (auto& [k, t] : m_fillTiles)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    m_fillTiles.clear();
+    for (auto& [k, t] : m_scaled)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    m_scaled.clear();
+    m_traits.clear();
     m_haveLast = false;
 }
 
@@ -69,6 +76,8 @@ bool Renderer::EnsureBackEnd() {
             m_sdl = win->renderer;
             m_ownsSdl = false;
             m_windowed = true;
+            SDL_RendererInfo info{};
+            m_software = SDL_GetRendererInfo(m_sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
             m_fonts.SetRenderer(m_sdl);
         }
         UpdateViewport();
@@ -90,6 +99,7 @@ bool Renderer::EnsureBackEnd() {
         }
         m_ownsSdl = true;
         m_windowed = false;
+        m_software = true;
         m_fonts.SetRenderer(m_sdl);
     }
     UpdateViewport();
@@ -124,7 +134,18 @@ TextureInfo Renderer::CachedTexture(const std::string& s) const {
 void Renderer::Forget(const std::string& s) {
     auto it = m_textures.find(s);
     if (it == m_textures.end()) return;
-    if (it->second.info.texture) SDL_DestroyTexture(it->second.info.texture);
+    if (SDL_Texture* t = it->second.info.texture) {
+        for (auto s = m_scaled.begin(); s != m_scaled.end();) {
+            if (std::get<0>(s->first) == t) {
+                if (s->second.texture) SDL_DestroyTexture(s->second.texture);
+                s = m_scaled.erase(s);
+            } else {
+                ++s;
+            }
+        }
+        m_traits.erase(t);
+        SDL_DestroyTexture(t);
+    }
     m_textures.erase(it);
 }
 
@@ -146,15 +167,54 @@ TextureInfo Renderer::Texture(const std::string& s) {
         Log::Error("Picture '{0}' can not be loaded: {1}", s, IMG_GetError());
         return {};
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_sdl, surf);
+    TextureTraits traits;
+    SDL_Surface* upload = surf;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+        // Fully opaque pictures (backgrounds) draw without blending.
+        traits.opaque = true;
+        for (int y = 0; y < argb->h && traits.opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                if ((row[x] >> 24) != 0xFF) { traits.opaque = false; break; }
+        }
+        upload = argb;
+        // A software back end scales on every draw, and smooth scaling is slow there:
+        // keep the picture at screen resolution, scaled smoothly once.
+        if (m_software && m_scale < 0.99f) {
+            const int w = std::max(1, static_cast<int>(std::lround(argb->w * m_scale)));
+            const int h = std::max(1, static_cast<int>(std::lround(argb->h * m_scale)));
+            if (SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                if (SDL_SoftStretchLinear(argb, nullptr, small, nullptr) == 0) {
+                    upload = small;
+                    traits.scale = static_cast<float>(w) / static_cast<float>(argb->w);
+                } else {
+                    SDL_FreeSurface(small);
+                }
+            }
+        }
+    }
+    SDL_Texture* tex = nullptr;
+    if (m_software && upload->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // Streaming, so its pixels can be read back for scaled copies.
+        tex = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, upload->w, upload->h);
+        if (tex && SDL_UpdateTexture(tex, nullptr, upload->pixels, upload->pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    }
+    if (!tex) tex = SDL_CreateTextureFromSurface(m_sdl, upload);
     if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(tex, traits.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, m_software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         pic.info = {tex, surf->w, surf->h};
+        m_traits[tex] = traits;
     } else {
         pic.failed = true;
         Log::Error("Picture '{0}' can not be loaded: {1}", s, SDL_GetError());
     }
+    if (upload != surf && upload != argb) SDL_FreeSurface(upload);
+    if (argb) SDL_FreeSurface(argb);
     SDL_FreeSurface(surf);
     return pic.info;
 }
@@ -221,24 +281,46 @@ void Renderer::Execute() {
     for (const DrawCmd& c : m_list.Commands()) {
         switch (c.kind) {
         case DrawCmd::Kind::Texture: {
-            const Vec2 p = CanvasToDevice({c.dst.x, c.dst.y});
-            const SDL_FRect d{p.x, p.y, c.dst.w * m_scale, c.dst.h * m_scale};
+            TextureTraits tr;
+            if (auto it = m_traits.find(c.texture); it != m_traits.end()) tr = it->second;
+            // Whole device pixels, so a picture kept at screen size copies without scaling.
+            const Vec2 p0 = CanvasToDevice({c.dst.x, c.dst.y});
+            const Vec2 p1 = CanvasToDevice({c.dst.x + c.dst.w, c.dst.y + c.dst.h});
+            const SDL_Rect d{static_cast<int>(std::lround(p0.x)), static_cast<int>(std::lround(p0.y)),
+                             static_cast<int>(std::lround(p1.x) - std::lround(p0.x)),
+                             static_cast<int>(std::lround(p1.y) - std::lround(p0.y))};
+            if (d.w <= 0 || d.h <= 0) break;
+            const Uint8 a = Byte(c.color.a);
             SDL_SetTextureColorMod(c.texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-            SDL_SetTextureAlphaMod(c.texture, Byte(c.color.a));
-            if (c.src.w > 0 && c.src.h > 0) {
-                const SDL_Rect s{static_cast<int>(c.src.x), static_cast<int>(c.src.y), static_cast<int>(std::ceil(c.src.w)),
-                                 static_cast<int>(std::ceil(c.src.h))};
-                SDL_RenderCopyF(m_sdl, c.texture, &s, &d);
-            } else {
-                SDL_RenderCopyF(m_sdl, c.texture, nullptr, &d);
+            SDL_SetTextureAlphaMod(c.texture, a);
+            SDL_SetTextureBlendMode(c.texture, tr.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_Rect sr{};
+            const bool part = c.src.w > 0 && c.src.h > 0;
+            if (part)
+                sr = {static_cast<int>(std::lround(c.src.x * tr.scale)), static_cast<int>(std::lround(c.src.y * tr.scale)),
+                      std::max(1, static_cast<int>(std::lround(c.src.w * tr.scale))),
+                      std::max(1, static_cast<int>(std::lround(c.src.h * tr.scale)))};
+            if (m_software) {
+                int tw = 0, th = 0;
+                SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+                const bool sameSize = part ? (sr.w == d.w && sr.h == d.h) : (tw == d.w && th == d.h);
+                if (!sameSize)
+                    if (SDL_Texture* copy = Scaled(c.texture, part ? &sr : nullptr, d.w, d.h)) {
+                        SDL_SetTextureColorMod(copy, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+                        SDL_SetTextureAlphaMod(copy, a);
+                        SDL_SetTextureBlendMode(copy, tr.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                        SDL_RenderCopy(m_sdl, copy, nullptr, &d);
+                        break;
+                    }
             }
+            SDL_RenderCopy(m_sdl, c.texture, part ? &sr : nullptr, &d);
             break;
         }
         case DrawCmd::Kind::Fill: {
-            const Vec2 p = CanvasToDevice({c.dst.x, c.dst.y});
-            const SDL_FRect d{p.x, p.y, c.dst.w * m_scale, c.dst.h * m_scale};
-            SDL_SetRenderDrawColor(m_sdl, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
-            SDL_RenderFillRectF(m_sdl, &d);
+            const Vec2 p0 = CanvasToDevice({c.dst.x, c.dst.y});
+            const Vec2 p1 = CanvasToDevice({c.dst.x + c.dst.w, c.dst.y + c.dst.h});
+            const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+            FillDevice(x0, y0, static_cast<int>(std::lround(p1.x)) - x0, static_cast<int>(std::lround(p1.y)) - y0, c.color);
             break;
         }
         case DrawCmd::Kind::RoundRect: DrawRoundRect(c); break;
@@ -260,35 +342,128 @@ void Renderer::Execute() {
         }
     }
     SDL_RenderSetClipRect(m_sdl, nullptr);
+    SweepFillTiles();
 }
 
-SDL_Texture* Renderer::CornerTexture(int radius, int inner) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(radius) << 32) | static_cast<std::uint32_t>(inner);
-    if (auto it = m_corners.find(key); it != m_corners.end()) return it->second;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* tex = nullptr;
-    if (s) {
-        // Top-left quarter of a disc (or ring) centred at (radius, radius), 4x4 samples a pixel.
-        auto* px = static_cast<Uint32*>(s->pixels);
-        const float R = static_cast<float>(radius), I = static_cast<float>(inner);
-        for (int y = 0; y < radius; ++y)
-            for (int x = 0; x < radius; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        const float dx = R - (x + (sx + 0.5f) / 4), dy = R - (y + (sy + 0.5f) / 4);
-                        const float d2 = dx * dx + dy * dy;
-                        if (d2 <= R * R && (inner <= 0 || d2 >= I * I)) ++hits;
-                    }
-                const Uint32 a = static_cast<Uint32>(hits * 255 / 16);
-                px[y * (s->pitch / 4) + x] = (a << 24) | 0x00FFFFFFu;
-            }
-        tex = SDL_CreateTextureFromSurface(m_sdl, s);
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(s);
+void Renderer::FillDevice(int x, int y, int w, int h, Color c) {
+    if (w <= 0 || h <= 0) return;
+    const Uint8 a = Byte(c.a);
+    if (a == 0) return;
+    if (a == 255 || !m_software) {
+        SDL_SetRenderDrawBlendMode(m_sdl, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_sdl, Byte(c.r), Byte(c.g), Byte(c.b), a);
+        const SDL_Rect r{x, y, w, h};
+        SDL_RenderFillRect(m_sdl, &r);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+        return;
     }
-    m_corners[key] = tex;
-    return tex;
+    // The software blended fill runs a slow loop per pixel; a tile of the colour blends
+    // through the fast copy instead.
+    const Uint32 argb = (Uint32{a} << 24) | (Uint32{Byte(c.r)} << 16) | (Uint32{Byte(c.g)} << 8) | Byte(c.b);
+    const std::uint64_t key = (static_cast<std::uint64_t>(w & 0xFFFF) << 48) | (static_cast<std::uint64_t>(h & 0xFFFF) << 32) | argb;
+    FillTile& t = m_fillTiles[key];
+    if (!t.texture) {
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_FillRect(s, nullptr, argb);
+            t.texture = SDL_CreateTextureFromSurface(m_sdl, s);
+            if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(s);
+        }
+    }
+    t.lastUsed = m_drawn + 1;
+    const SDL_Rect r{x, y, w, h};
+    if (t.texture) SDL_RenderCopy(m_sdl, t.texture, nullptr, &r);
+}
+
+SDL_Texture* Renderer::Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int h) {
+    if (w > 4096 || h > 4096) return nullptr;
+    const auto key = src ? std::make_tuple(tex, src->x, src->y, src->w, src->h, w, h) : std::make_tuple(tex, -1, -1, -1, -1, w, h);
+    ScaledCopy& sc = m_scaled[key];
+    const std::uint64_t frame = m_drawn + 1;
+    if (sc.texture) {
+        sc.lastUsed = frame;
+        return sc.texture;
+    }
+    // A size seen in one frame only (an animation) is not worth a copy.
+    if (sc.lastUsed + 1 != frame && sc.lastUsed != frame) sc.sightings = 0;
+    sc.lastUsed = frame;
+    if (++sc.sightings < 2) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0, tw = 0, th = 0;
+    Uint32 format = 0;
+    int access = 0;
+    SDL_QueryTexture(tex, &format, &access, &tw, &th);
+    if (format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING) return nullptr;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (from && to && SDL_SoftStretchLinear(from, src, to, nullptr) == 0) {
+        sc.texture = SDL_CreateTextureFromSurface(m_sdl, to);
+    }
+    if (to) SDL_FreeSurface(to);
+    if (from) SDL_FreeSurface(from);
+    SDL_UnlockTexture(tex);
+    return sc.texture;
+}
+
+void Renderer::SweepFillTiles() {
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (m_drawn + 1 - it->second.lastUsed > 60 || m_scaled.size() > 128) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const std::uint64_t frame = m_drawn + 1;
+    for (auto it = m_corners.begin(); it != m_corners.end();) {
+        if (frame - it->second.lastUsed > 120 || m_corners.size() > 512) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_corners.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Tiles of fades and moving panels are made once per frame; keep only recent ones.
+    const std::uint64_t now = m_drawn + 1;
+    for (auto it = m_fillTiles.begin(); it != m_fillTiles.end();) {
+        if (now - it->second.lastUsed > 30 || m_fillTiles.size() > 256) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_fillTiles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* Renderer::CornerTexture(int radius, int inner, Color color) {
+    // Baked in their colour: tinting a texture is the slow path of the software renderer.
+    const Uint32 argb = (Uint32{Byte(color.a)} << 24) | (Uint32{Byte(color.r)} << 16) | (Uint32{Byte(color.g)} << 8) | Byte(color.b);
+    Corner& corner = m_corners[{radius, inner, argb}];
+    corner.lastUsed = m_drawn + 1;
+    if (corner.texture) return corner.texture;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    // Top-left quarter of a disc (or ring) centred at (radius, radius), 4x4 samples a pixel.
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const float R = static_cast<float>(radius), I = static_cast<float>(inner);
+    const Uint32 alpha = argb >> 24, rgb = argb & 0x00FFFFFFu;
+    for (int y = 0; y < radius; ++y)
+        for (int x = 0; x < radius; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const float dx = R - (x + (sx + 0.5f) / 4), dy = R - (y + (sy + 0.5f) / 4);
+                    const float d2 = dx * dx + dy * dy;
+                    if (d2 <= R * R && (inner <= 0 || d2 >= I * I)) ++hits;
+                }
+            const Uint32 a = static_cast<Uint32>(hits) * alpha / 16;
+            px[y * (s->pitch / 4) + x] = (a << 24) | rgb;
+        }
+    corner.texture = SDL_CreateTextureFromSurface(m_sdl, s);
+    if (corner.texture) SDL_SetTextureBlendMode(corner.texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+    return corner.texture;
 }
 
 void Renderer::DrawRoundRect(const DrawCmd& c) {
@@ -301,16 +476,9 @@ void Renderer::DrawRoundRect(const DrawCmd& c) {
     R = std::clamp(R, 0, std::min(w, h) / 2);
     int bw = c.borderWidth > 0 ? std::max(1, static_cast<int>(std::lround(c.borderWidth * m_scale))) : 0;
     bw = std::min(bw, std::min(w, h) / 2);
-    auto fill = [&](int rx, int ry, int rw, int rh, Color col) {
-        if (rw <= 0 || rh <= 0) return;
-        SDL_SetRenderDrawColor(m_sdl, Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a));
-        const SDL_Rect r{rx, ry, rw, rh};
-        SDL_RenderFillRect(m_sdl, &r);
-    };
-    auto corners = [&](SDL_Texture* t, Color col) {
+    auto fill = [&](int rx, int ry, int rw, int rh, Color col) { FillDevice(rx, ry, rw, rh, col); };
+    auto corners = [&](SDL_Texture* t) {
         if (!t) return;
-        SDL_SetTextureColorMod(t, Byte(col.r), Byte(col.g), Byte(col.b));
-        SDL_SetTextureAlphaMod(t, Byte(col.a));
         const SDL_Rect tl{x, y, R, R}, tr{x + w - R, y, R, R}, bl{x, y + h - R, R, R}, br{x + w - R, y + h - R, R, R};
         SDL_RenderCopyEx(m_sdl, t, nullptr, &tl, 0, nullptr, SDL_FLIP_NONE);
         SDL_RenderCopyEx(m_sdl, t, nullptr, &tr, 0, nullptr, SDL_FLIP_HORIZONTAL);
@@ -319,7 +487,7 @@ void Renderer::DrawRoundRect(const DrawCmd& c) {
     };
     if (c.color.a > 0) {
         if (R > 0) {
-            corners(CornerTexture(R, 0), c.color);
+            corners(CornerTexture(R, 0, c.color));
             fill(x + R, y, w - 2 * R, h, c.color);
             fill(x, y + R, R, h - 2 * R, c.color);
             fill(x + w - R, y + R, R, h - 2 * R, c.color);
@@ -329,7 +497,7 @@ void Renderer::DrawRoundRect(const DrawCmd& c) {
     }
     if (bw > 0 && c.borderColor.a > 0) {
         const Color b = c.borderColor;
-        if (R > 0) corners(CornerTexture(R, R > bw ? R - bw : 0), b);
+        if (R > 0) corners(CornerTexture(R, R > bw ? R - bw : 0, b));
         fill(x + R, y, w - 2 * R, bw, b);
         fill(x + R, y + h - bw, w - 2 * R, bw, b);
         fill(x, y + std::max(R, bw), bw, h - 2 * std::max(R, bw), b);
@@ -349,11 +517,13 @@ void Renderer::DrawText(const DrawCmd& c) {
     const Vec2 p = CanvasToDevice({c.dst.x, c.dst.y});
     const float ox = std::round(p.x), oy = std::round(p.y);
     const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
+    // Software back ends tint slowly: glyphs come ready in their colour there.
+    const std::uint32_t rgb = m_software ? (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b : 0xFFFFFFu;
     for (const TextLayout::Glyph& gl : l.glyphs) {
         if (c.visibleChars >= 0 && gl.index >= c.visibleChars) break;
-        SDL_Texture* t = m_fonts.Texture(*gl.glyph);
+        SDL_Texture* t = m_fonts.Texture(*gl.glyph, rgb);
         if (!t) continue;
-        SDL_SetTextureColorMod(t, r, g, b);
+        if (!m_software) SDL_SetTextureColorMod(t, r, g, b);
         SDL_SetTextureAlphaMod(t, a);
         const SDL_Rect d{static_cast<int>(ox + gl.x), static_cast<int>(oy + gl.y), gl.glyph->w, gl.glyph->h};
         SDL_RenderCopy(m_sdl, t, nullptr, &d);

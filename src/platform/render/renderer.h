@@ -23,8 +23,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -115,7 +118,7 @@ private:
     void DrawRoundRect(const DrawCmd& c);
     void DrawText(const DrawCmd& c);
     void DrawLine(const DrawCmd& c);
-    SDL_Texture* CornerTexture(int radius, int inner);
+    SDL_Texture* CornerTexture(int radius, int inner, Color color);
     void DropTextures();
 
     Engine& m_engine;
@@ -132,8 +135,37 @@ private:
         TextureInfo info;
         bool failed = false;
     };
+    // How a texture is stored: software back ends keep pictures at screen resolution
+    // (scale < 1) and draw fully opaque ones without blending.
+    struct TextureTraits {
+        float scale = 1;   // texture px per picture px
+        bool opaque = false;
+    };
     std::unordered_map<std::string, CachedPicture> m_textures;
-    std::unordered_map<std::uint64_t, SDL_Texture*> m_corners;
+    std::unordered_map<SDL_Texture*, TextureTraits> m_traits;
+    // Software back ends: translucent fills as ready-made tiles (the blended fill loop is slow).
+    struct FillTile {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::uint64_t, FillTile> m_fillTiles;
+    void FillDevice(int x, int y, int w, int h, Color c);
+    // Software back ends: pictures drawn at a size other than their own, kept as scaled
+    // copies once the same size is asked for twice (scaled blending is the slow path).
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+        int sightings = 0;
+    };
+    std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, ScaledCopy> m_scaled;
+    SDL_Texture* Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int h);
+    void SweepFillTiles();
+    bool m_software = true;
+    struct Corner {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::tuple<int, int, std::uint32_t>, Corner> m_corners;
     FontLibrary m_fonts;
 
     SceneSource m_source;

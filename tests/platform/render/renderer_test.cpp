@@ -254,3 +254,59 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+struct FastPathCase {
+    const char* name;
+    nlohmann::json image;  // drawn over white in a 400 x 400 box at the centre
+    Color expect;          // at the centre
+};
+
+class FastPathTest : public RenderTest, public ::testing::WithParamInterface<FastPathCase> {};
+
+// Guards against the software shortcuts (fill tiles, baked corners, scaled copies,
+// pre-coloured glyphs) changing what is drawn, on the first frame or once cached.
+TEST_P(FastPathTest, SamePixelsEveryFrame) {
+    const FastPathCase& c = GetParam();
+    nlohmann::json img = c.image;
+    img["type"] = "Image";
+    Build(CanvasNode("Canvas", 0,
+                     {{{"name", "Back"}, {"rect", {{"anchor", "stretch"}, {"size", {0, 0}}}}, {"components", {{{"type", "Image"}}}}},
+                      {{"name", "Box"}, {"rect", {{"size", {400, 400}}}}, {"components", {img}}}}));
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->DrawNow();
+        const Color px = renderer->ReadPixel(540, 960);
+        EXPECT_NEAR(px.r, c.expect.r, 0.03f) << "frame " << frame;
+        EXPECT_NEAR(px.g, c.expect.g, 0.03f) << "frame " << frame;
+        EXPECT_NEAR(px.b, c.expect.b, 0.03f) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FastPathTest,
+    ::testing::Values(FastPathCase{"TranslucentFill", {{"color", {0.0, 0.0, 1.0, 0.5}}}, {0.5f, 0.5f, 1.0f, 1}},
+                      FastPathCase{"TranslucentRoundedFill", {{"color", {1.0, 0.0, 0.0, 0.25}}, {"cornerRadius", 60}}, {1.0f, 0.75f, 0.75f, 1}},
+                      FastPathCase{"OpaqueFill", {{"color", "#336699"}}, {0.2f, 0.4f, 0.6f, 1}},
+                      FastPathCase{"ScaledPicture", {{"sprite", "black"}}, {0, 0, 0, 1}},
+                      FastPathCase{"ScaledPictureHalfAlpha", {{"sprite", "black"}, {"alpha", 0.5}}, {0.5f, 0.5f, 0.5f, 1}},
+                      FastPathCase{"TintedPicture", {{"sprite", "icon_heart"}, {"color", {0.0, 0.0, 0.0, 0.0}}}, {1, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Guards against coloured text drawing in the wrong colour once glyphs come pre-coloured.
+TEST_F(RenderTest, TextKeepsItsColour) {
+    Label* l = Panel("一", 300);
+    l->color = {1, 0, 0, 1};
+    // The stroke of 一 runs across the middle of the box, somewhere near its centre line.
+    int red = 0, other = 0;
+    for (float y = 860; y < 1060; y += 2)
+        for (float x = 400; x < 680; x += 8) {
+            const Color px = renderer->ReadPixel(x, y);
+            if (px.r > 0.8f && px.g < 0.2f && px.b < 0.2f) ++red;
+            else if (!(px.r > 0.9f && px.g > 0.9f && px.b > 0.9f) && px.g < 0.5f && px.b > 0.5f) ++other;
+        }
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(other, 0) << "no pixel of another hue";
+}
+
+} // namespace
