@@ -77,23 +77,58 @@ Routine MovedSweet::MoveCoroutine(Vec2 start, Vec2 end, float time) {
 
 // ---- ColorSweet ----
 
+namespace {
+
+// Parsed look lists by the template text they came from. A refill makes a sweet from the
+// same template again and again; reading its six looks anew each time was most of the
+// cost of a fill step. An entry is reused only while the text at that address is still
+// the same, so a template freed and another made in its place is read afresh.
+struct ColorLookCache : Service {
+    struct Entry {
+        nlohmann::json source;
+        std::shared_ptr<const ColorSweet::Looks> looks;
+    };
+    std::map<const nlohmann::json*, Entry> entries;
+};
+
+std::shared_ptr<const ColorSweet::Looks> ReadLooks(const nlohmann::json& list) {
+    auto looks = std::make_shared<ColorSweet::Looks>();
+    if (!list.is_array()) {
+        Log::Error("ColorSweet: colorSprites must be a list.");
+        return looks;
+    }
+    for (const auto& e : list) {
+        if (!e.is_object()) { Log::Error("ColorSweet: a colorSprites entry is not an object."); continue; }
+        auto c = e.contains("color") ? ParseColorType(e["color"]) : std::nullopt;
+        if (!c) { Log::Error("ColorSweet: a colorSprites entry has no valid color."); continue; }
+        looks->list.push_back({*c, e.value("look", nlohmann::json())});
+    }
+    for (const auto& cs : looks->list)
+        if (cs.look.is_object()) looks->map.emplace(cs.color, &cs.look);
+    return looks;
+}
+
+} // namespace
+
+const std::vector<ColorSweet::ColorSprite>& ColorSweet::ColorSprites() const {
+    static const std::vector<ColorSprite> none;
+    return m_looks ? m_looks->list : none;
+}
+
 void ColorSweet::Load(const nlohmann::json& j) {
     if (auto it = j.find("colorSprites"); it != j.end()) {
-        if (!it->is_array()) {
-            Log::Error("ColorSweet: colorSprites must be a list.");
+        const nlohmann::json& list = *it;
+        Engine& e = engine();
+        auto* cache = e.Get<ColorLookCache>();
+        if (!cache) cache = e.Add<ColorLookCache>();
+        auto hit = cache->entries.find(&list);
+        if (hit != cache->entries.end() && hit->second.source == list) {
+            m_looks = hit->second.looks;
         } else {
-            for (const auto& e : *it) {
-                if (!e.is_object()) { Log::Error("ColorSweet: a colorSprites entry is not an object."); continue; }
-                auto c = e.contains("color") ? ParseColorType(e["color"]) : std::nullopt;
-                if (!c) { Log::Error("ColorSweet: a colorSprites entry has no valid color."); continue; }
-                colorSprites.push_back({*c, e.value("look", nlohmann::json())});
-            }
+            m_looks = ReadLooks(list);
+            cache->entries[&list] = {list, m_looks};
         }
     }
-    // The map points into the list, which no longer changes.
-    m_lookMap.clear();
-    for (const auto& cs : colorSprites)
-        if (cs.look.is_object()) m_lookMap.emplace(cs.color, &cs.look);
     if (auto it = j.find("color"); it != j.end()) {
         if (auto c = ParseColorType(*it)) color = *c;
     }
@@ -101,8 +136,9 @@ void ColorSweet::Load(const nlohmann::json& j) {
 
 void ColorSweet::SetColor(ColorType newColor) {
     color = newColor;
-    auto it = m_lookMap.find(newColor);
-    if (it == m_lookMap.end()) return;
+    if (!m_looks) return;
+    auto it = m_looks->map.find(newColor);
+    if (it == m_looks->map.end()) return;
     GameObject& o = gameObject();
     World& w = o.world();
     for (auto& ch : o.Children()) w.Destroy(ch.get());

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace hs {
@@ -82,13 +83,18 @@ public:
         ColorType color;
         nlohmann::json look;  // template node drawn as the sweet's child
     };
-    // As listed in the template; the first look of a colour counts.
-    std::vector<ColorSprite> colorSprites;
+    // Read once per template and shared by its sweets: the list as written (the first
+    // look of a colour counts) and the look of each colour.
+    struct Looks {
+        std::vector<ColorSprite> list;
+        std::map<ColorType, const nlohmann::json*> map;  // into `list`
+    };
 
+    const std::vector<ColorSprite>& ColorSprites() const;
     ColorType Color() const { return color; }
     void SetColor(ColorType newColor);
     // Entries of the list, not distinct colours.
-    int NumColors() const { return static_cast<int>(colorSprites.size()); }
+    int NumColors() const { return static_cast<int>(ColorSprites().size()); }
 
     void Load(const nlohmann::json& fields) override;
     const char* TypeName() const override { return "ColorSweet"; }
@@ -96,7 +102,7 @@ public:
     ColorType color = ColorType::YELLOW;
 
 private:
-    std::map<ColorType, const nlohmann::json*> m_lookMap;
+    std::shared_ptr<const Looks> m_looks;
 };
 
 // Holds a sweet without owning it: get() is null once its object is destroyed, so a

@@ -188,3 +188,30 @@ TEST_F(Match3Test, BadSettingsAreRefusedAndTheBoardStillRuns) {
 
 } // namespace
 } // namespace m3test
+
+namespace m3test {
+namespace {
+
+// Guards the shared look lists: a template whose text changed (or a new one made where an
+// old one was) must not hand out the old looks.
+TEST_F(Match3Test, LooksFollowTheTemplateText) {
+    json node = {{"name", "S"}, {"components", {{{"type", "GameSweet"}},
+        {{"type", "ColorSweet"}, {"colorSprites", {{{"color", "RED"}, {"look", {{"name", "Red1"}}}}}}}}}};
+    hs::GameObject* a = engine->world.Instantiate(node);
+    node["components"][1]["colorSprites"] = {{{"color", "RED"}, {"look", {{"name", "Red2"}}}},
+                                             {{"color", "BLUE"}, {"look", {{"name", "Blue"}}}}};
+    hs::GameObject* b = engine->world.Instantiate(node);
+    hs::GameObject* c = engine->world.Instantiate(node);
+    auto* ca = a->GetComponent<hs::ColorSweet>();
+    auto* cb = b->GetComponent<hs::ColorSweet>();
+    EXPECT_EQ(ca->NumColors(), 1);
+    EXPECT_EQ(cb->NumColors(), 2);
+    EXPECT_EQ(&cb->ColorSprites(), &c->GetComponent<hs::ColorSweet>()->ColorSprites());  // read once
+    ca->SetColor(ColorType::RED);
+    cb->SetColor(ColorType::RED);
+    EXPECT_EQ(a->Child(0)->Name(), "Red1");
+    EXPECT_EQ(b->Child(0)->Name(), "Red2");
+}
+
+} // namespace
+} // namespace m3test
