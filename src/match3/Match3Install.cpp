@@ -6,6 +6,7 @@
 #include "match3/LinkGameUILogic.h"
 #include "match3/ProcedureLinkGameScene.h"
 #include "match3/SweetCellGrid.h"
+#include "match3/SweetFadeIn.h"
 #include "platform/app/engine.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ void InstallMatch3(Engine& engine) {
     r.Register<ClearColorSweet>("ClearColorSweet");
     r.Register<SweetAnimator>("SweetAnimator");
     r.Register<SweetCellGrid>("SweetCellGrid");
+    r.Register<SweetFadeIn>("SweetFadeIn");
     r.Register<LinkGameUILogic>("LinkGameUILogic");
     r.Register<PausePanel>("LinkGamePausePanel");  // the bubble game has panels of its own
     r.Register<GameOverPanel>("LinkGameOverPanel");
