@@ -7,14 +7,14 @@
 #include "ui/MainUILogic.h"
 #include "ui/RobotUILogic.h"
 
-namespace hs::test {
+namespace hs::test::screens_main {
 namespace {
 
 constexpr const char* kStatusTip = "状态功能已解锁，在这里可以查看自己的修炼情况和角色关系。";
 constexpr const char* kDiaryTip = "日记功能已解锁，经历过的事情都会记录在这里。";
 constexpr const char* kMiniGameTip = "历练功能已解锁，可以在这里提升魔力经验，从而提升等级。";
 
-struct MainMenuTest : ScreensTest {
+struct MainMenuTest : MainScreensTest {
     MainUILogic* menu = nullptr;
 
     // Enters the main scene with the current save and waits for the menu.
@@ -365,4 +365,4 @@ TEST_F(MainMenuTest, LockableButtonWithoutLockPictureLogsAndStillChangesItsInput
 }
 
 } // namespace
-} // namespace hs::test
+} // namespace hs::test::screens_main

@@ -46,7 +46,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace hs::test {
+namespace hs::test::screens_main {
 
 namespace fs = std::filesystem;
 
@@ -63,7 +63,7 @@ inline constexpr const char* kGirls =
 inline constexpr const char* kLoveTitles = "\t0\t\t初识\n\t1\t\t朋友\n";
 inline constexpr const char* kLevels = "\t1\t\t10\n\t2\t\t100\n\t3\t\t300\n";
 
-struct ScreensTest : ::testing::Test {
+struct MainScreensTest : ::testing::Test {
     fs::path root;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessApp> app;
@@ -219,4 +219,4 @@ struct ScreensTest : ::testing::Test {
     }
 };
 
-} // namespace hs::test
+} // namespace hs::test::screens_main

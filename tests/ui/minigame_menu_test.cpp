@@ -6,17 +6,17 @@
 #include "ui/MiniGameUILogic.h"
 #include "ui/RobotUILogic.h"
 
-namespace hs::test {
+namespace hs::test::screens_main {
 namespace {
 
-struct MiniGameMenuTest : ScreensTest {
+struct MiniGameMenuTest : MainScreensTest {
     MiniGameUILogic* menu = nullptr;
     std::vector<std::pair<std::string, std::uint64_t>> started;  // name, frame delivered
     std::vector<bool> menuOpenWhenDelivered;
     SubscriptionId sub = 0;
 
     void SetUp() override {
-        ScreensTest::SetUp();
+        MainScreensTest::SetUp();
         NewSlot();
         sub = engine->events.On<MiniGameStartEvent>([this](const void*, const MiniGameStartEvent& e) {
             started.emplace_back(e.m_MiniGameName, engine->time.FrameCount());
@@ -109,7 +109,7 @@ TEST_F(MiniGameMenuTest, MainSceneProcedureSwitchesToTheChosenGamesScene) {
     EXPECT_EQ(started.size(), 1u);
 }
 
-struct RobotTest : ScreensTest {};
+struct RobotTest : MainScreensTest {};
 
 // Guards against the panel keeping the text of an earlier opening.
 TEST_F(RobotTest, EveryOpeningShowsTheTextItWasOpenedWith) {
@@ -142,4 +142,4 @@ TEST_F(RobotTest, OpenedWithoutParamsWarnsAndShowsTheGeneralHint) {
 }
 
 } // namespace
-} // namespace hs::test
+} // namespace hs::test::screens_main

@@ -5,12 +5,12 @@
 #include "ui/MyStatusUILogic.h"
 #include "ui/RobotUILogic.h"
 
-namespace hs::test {
+namespace hs::test::screens_main {
 namespace {
 
 constexpr const char* kDialogAsset = "Assets/Res/UI/UIForms/DialogForm.json";
 
-struct StatusTest : ScreensTest {
+struct StatusTest : MainScreensTest {
     MyStatusUILogic* screen = nullptr;
 
     void OpenScreen() {
@@ -233,6 +233,10 @@ TEST_F(StatusTest, HoverOverAKnownHeroineShowsHerAffectionAndTitleNextToTheSlot)
     EXPECT_EQ(TextOf(tip->Find("Text")->GetComponent<Label>()), "当前好感度：5  当前关系：初识");
     SettleSounds();
     EXPECT_EQ(Played("ui_hover"), hovers + 1);
+    const Vec2 slotAt = Heroine(2)->gameObject().GetComponent<RectTransform>()->PivotUi();
+    const Vec2 tipAt = tip->GetComponent<RectTransform>()->PivotUi();
+    EXPECT_NEAR(tipAt.x, slotAt.x + 100, 0.5f);
+    EXPECT_NEAR(tipAt.y, slotAt.y + 100, 0.5f);
 
     PointerAt(InputEvent::Kind::PointerMove, {540, 60});  // the title, away from the slots
     EXPECT_FALSE(tip->ActiveSelf());
@@ -240,23 +244,22 @@ TEST_F(StatusTest, HoverOverAKnownHeroineShowsHerAffectionAndTitleNextToTheSlot)
     HoverOver(Heroine(1));
     ASSERT_TRUE(tip->ActiveSelf());
     EXPECT_EQ(TextOf(tip->Find("Text")->GetComponent<Label>()), "当前好感度：12  当前关系：初识");
-    const Vec2 slotAt = Heroine(1)->gameObject().GetComponent<RectTransform>()->PivotUi();
-    const Vec2 tipAt = tip->GetComponent<RectTransform>()->PivotUi();
-    EXPECT_NEAR(tipAt.x, slotAt.x + 100, 0.5f);
-    EXPECT_NEAR(tipAt.y, slotAt.y + 100, 0.5f);
 }
 
-// Guards against the tip of a slot near the edge running off the screen.
-TEST_F(StatusTest, HoverTipOfTheRightColumnStaysOnTheScreen) {
+// Guards against the tip of a slot at either edge running off the screen.
+TEST_F(StatusTest, HoverTipsOfTheOuterColumnsStayOnTheScreen) {
     NewSlot();
     archive->AddRole(3);
     OpenScreen();
-    HoverOver(Heroine(3));
-    GameObject* tip = Heroine(3)->Tips();
-    ASSERT_TRUE(tip->ActiveSelf());
-    const Rect r = tip->GetComponent<RectTransform>()->CanvasRect();
-    EXPECT_GE(r.x, 0.0f);
-    EXPECT_LE(r.x + r.w, 1080.0f);
+    for (int id : {1, 3}) {
+        HoverOver(Heroine(id));
+        GameObject* tip = Heroine(id)->Tips();
+        ASSERT_TRUE(tip->ActiveSelf()) << id;
+        const Rect r = tip->GetComponent<RectTransform>()->CanvasRect();
+        EXPECT_GE(r.x, 0.0f) << id;
+        EXPECT_LE(r.x + r.w, 1080.0f) << id;
+        PointerAt(InputEvent::Kind::PointerMove, {540, 60});
+    }
 }
 
 // Guards against an unknown heroine answering the hover.
@@ -298,4 +301,4 @@ TEST_F(StatusTest, MagicSlotMissingAPartIsLoggedAndTheScreenStillWorks) {
 }
 
 } // namespace
-} // namespace hs::test
+} // namespace hs::test::screens_main
