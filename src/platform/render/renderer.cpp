@@ -571,8 +571,10 @@ void Renderer::RenderPhase() {
     SdlWindow* win = m_engine.Get<SdlWindow>();
     if (m_haveLast && h == m_lastHash && !(win && win->dirty)) {
         ++m_skipped;
+        ++m_unchanged;
         return;
     }
+    m_unchanged = 0;
     Execute();
     SDL_RenderPresent(m_sdl);
     m_lastHash = h;

@@ -98,6 +98,9 @@ public:
     // Frames actually drawn and frames skipped as unchanged (window back end).
     std::uint64_t DrawnFrames() const { return m_drawn; }
     std::uint64_t SkippedFrames() const { return m_skipped; }
+    // Frames skipped since the screen last changed (a window loop may wait longer while
+    // this grows: nothing on screen is moving).
+    std::uint64_t UnchangedFrames() const { return m_unchanged; }
     const DrawList& LastDrawList() const { return m_list; }
 
     // The colour of a canvas pixel (origin top-left, y down) of the current screen;
@@ -172,7 +175,7 @@ private:
     DrawList m_list;
     std::uint64_t m_lastHash = 0;
     bool m_haveLast = false;
-    std::uint64_t m_drawn = 0, m_skipped = 0;
+    std::uint64_t m_drawn = 0, m_skipped = 0, m_unchanged = 0;
     std::vector<Rect> m_clips;
 };
 

@@ -37,6 +37,7 @@ public:
     int EffectiveSortingOrder() const;
     bool DrawnThroughCamera() const;
 
+    Canvas* AsCanvas() override { return this; }
     void Load(const nlohmann::json& fields) override;
     const char* TypeName() const override { return "Canvas"; }
 };
@@ -48,6 +49,7 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    CanvasGroup* AsCanvasGroup() override { return this; }
     void Load(const nlohmann::json& fields) override;
     const char* TypeName() const override { return "CanvasGroup"; }
 };

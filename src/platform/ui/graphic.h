@@ -16,6 +16,8 @@
 
 namespace hs {
 
+class Canvas;
+class CanvasGroup;
 class DrawList;
 class Renderer;
 
@@ -38,6 +40,9 @@ public:
     virtual void Layout(const UiFrame& frame) {}
     // May the pointer hit this element? (Graphics answer; other elements never do.)
     virtual bool Raycast(Vec2 uiPoint, const UiFrame& frame) const { return false; }
+    // Cheap kind checks for the per-frame walks (dynamic_cast is dear there).
+    virtual Canvas* AsCanvas() { return nullptr; }
+    virtual CanvasGroup* AsCanvasGroup() { return nullptr; }
 };
 
 class Graphic : public UiElement {

@@ -36,10 +36,30 @@ namespace {
 
 bool Alive(const LifetimeRef& r) { return !r.expired(); }
 
-bool IsSortingCanvas(const GameObject& o) {
-    auto* c = o.GetComponent<Canvas>();
-    return c && c->Enabled() && c->IsRootCanvas();
+// One look at a node's components: its UI elements (enabled), with the canvas and groups.
+struct NodeParts {
+    UiElement* elems[16];
+    int count = 0;
+    Canvas* canvas = nullptr;
+    bool clips = false;
+    bool more = false;  // over 16 elements: the rest are looked up the slow way
+};
+
+void Scan(GameObject& o, NodeParts& p) {
+    const auto& comps = o.Components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->Enabled()) continue;
+        auto* e = dynamic_cast<UiElement*>(c);
+        if (!e) continue;
+        if (p.count < 16) p.elems[p.count++] = e;
+        else p.more = true;
+        if (Canvas* cv = e->AsCanvas()) p.canvas = cv;
+        p.clips = p.clips || e->ClipsChildren();
+    }
 }
+
+bool SortsAlone(const NodeParts& p) { return p.canvas && p.canvas->IsRootCanvas(); }
 
 // Frames, alpha and pointer blocking below an item's root object.
 struct NodeState {
@@ -48,16 +68,16 @@ struct NodeState {
     bool blocks = true;
 };
 
-NodeState Enter(const GameObject& o, const NodeState& parent, bool isItemRoot) {
+NodeState Enter(const GameObject& o, const NodeParts& parts, const NodeState& parent, bool isItemRoot) {
     NodeState s = parent;
     if (isItemRoot) {
         s.frame = FrameOf(o);
     } else if (auto* rt = o.GetComponent<RectTransform>()) {
         s.frame = rt->ChildFrame(parent.frame);
     }
-    for (auto& c : o.Components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (!g || !g->Enabled()) continue;
+    for (int i = 0; i < parts.count; ++i) {
+        CanvasGroup* g = parts.elems[i]->AsCanvasGroup();
+        if (!g) continue;
         s.alpha = g->ignoreParentGroups ? g->alpha : s.alpha * g->alpha;
         s.blocks = g->ignoreParentGroups ? g->blocksRaycasts : s.blocks && g->blocksRaycasts;
     }
@@ -75,37 +95,42 @@ NodeState RootState(const GameObject& root) {
 }
 
 template <typename F>
-void ForEachElement(GameObject& o, F&& f) {
+void ForEachElement(GameObject& o, const NodeParts& parts, F&& f) {
+    if (!parts.more) {
+        for (int i = 0; i < parts.count; ++i) f(*parts.elems[i]);
+        return;
+    }
     for (std::size_t i = 0; i < o.Components().size(); ++i) {
         auto* e = dynamic_cast<UiElement*>(o.Components()[i].get());
         if (e && e->Enabled()) f(*e);
     }
 }
 
-bool ClipsChildren(GameObject& o) {
-    bool clip = false;
-    ForEachElement(o, [&](UiElement& e) { clip = clip || e.ClipsChildren(); });
-    return clip;
-}
-
 void LayoutNode(GameObject& o, const NodeState& parent, bool isRoot) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (!isRoot && IsSortingCanvas(o)) return;  // an item of its own
-    NodeState s = Enter(o, parent, isRoot);
+    NodeParts parts;
+    Scan(o, parts);
+    if (!isRoot && SortsAlone(parts)) return;  // an item of its own
+    NodeState s = Enter(o, parts, parent, isRoot);
     bool any = false;
-    ForEachElement(o, [&](UiElement& e) { e.Layout(s.frame); any = true; });
-    if (any) s = Enter(o, parent, isRoot);  // a layout may have resized this object
+    ForEachElement(o, parts, [&](UiElement& e) {
+        e.Layout(s.frame);
+        any = true;
+    });
+    if (any) s = Enter(o, parts, parent, isRoot);  // a layout may have resized this object
     for (std::size_t i = 0; i < o.ChildCount(); ++i) LayoutNode(*o.Child(i), s, false);
 }
 
 void DrawNode(GameObject& o, const NodeState& parent, bool isRoot, UiDrawContext& ctx) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (!isRoot && IsSortingCanvas(o)) return;
-    const NodeState s = Enter(o, parent, isRoot);
+    NodeParts parts;
+    Scan(o, parts);
+    if (!isRoot && SortsAlone(parts)) return;
+    const NodeState s = Enter(o, parts, parent, isRoot);
     if (s.alpha <= 0.001f) return;
     ctx.alpha = s.alpha;
-    ForEachElement(o, [&](UiElement& e) { e.Draw(ctx, s.frame); });
-    const bool clip = o.ChildCount() > 0 && ClipsChildren(o);
+    ForEachElement(o, parts, [&](UiElement& e) { e.Draw(ctx, s.frame); });
+    const bool clip = o.ChildCount() > 0 && parts.clips;
     if (clip) ctx.list->PushClip(UiToDraw(s.frame.CanvasRect()));
     for (std::size_t i = 0; i < o.ChildCount(); ++i) DrawNode(*o.Child(i), s, false, ctx);
     if (clip) ctx.list->PopClip();
@@ -113,10 +138,12 @@ void DrawNode(GameObject& o, const NodeState& parent, bool isRoot, UiDrawContext
 
 GameObject* HitNode(GameObject& o, const NodeState& parent, bool isRoot, Vec2 ui, std::vector<GameObject*>* all) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return nullptr;
-    if (!isRoot && IsSortingCanvas(o)) return nullptr;
-    const NodeState s = Enter(o, parent, isRoot);
+    NodeParts parts;
+    Scan(o, parts);
+    if (!isRoot && SortsAlone(parts)) return nullptr;
+    const NodeState s = Enter(o, parts, parent, isRoot);
     GameObject* found = nullptr;
-    const bool clip = o.ChildCount() > 0 && ClipsChildren(o);
+    const bool clip = o.ChildCount() > 0 && parts.clips;
     if (!clip || s.frame.CanvasRect().Contains(ui)) {
         for (std::size_t i = o.ChildCount(); i-- > 0;) {
             if (GameObject* h = HitNode(*o.Child(i), s, false, ui, all)) {
@@ -182,11 +209,16 @@ void UiSystem::Collect(std::vector<Item>& items) {
         for (auto& c : o.Components()) {
             if (!c->Enabled()) continue;
             Component* p = c.get();
-            if (auto* s = dynamic_cast<SpriteRenderer*>(p)) items.push_back({Item::Kind::Sprite, p, s->sortingOrder, true, seq++});
-            else if (auto* l = dynamic_cast<LineRenderer*>(p)) items.push_back({Item::Kind::Line, p, l->sortingOrder, true, seq++});
-            else if (auto* a = dynamic_cast<PointerArea*>(p)) items.push_back({Item::Kind::Area, p, a->sortingOrder, true, seq++});
-            else if (auto* cv = dynamic_cast<Canvas*>(p); cv && cv->IsRootCanvas())
-                items.push_back({Item::Kind::Canvas, p, cv->EffectiveSortingOrder(), cv->DrawnThroughCamera(), seq++});
+            if (auto* e = dynamic_cast<UiElement*>(p)) {
+                if (Canvas* cv = e->AsCanvas(); cv && cv->IsRootCanvas())
+                    items.push_back({Item::Kind::Canvas, p, cv->EffectiveSortingOrder(), cv->DrawnThroughCamera(), seq++});
+            } else if (auto* s = dynamic_cast<SpriteRenderer*>(p)) {
+                items.push_back({Item::Kind::Sprite, p, s->sortingOrder, true, seq++});
+            } else if (auto* l = dynamic_cast<LineRenderer*>(p)) {
+                items.push_back({Item::Kind::Line, p, l->sortingOrder, true, seq++});
+            } else if (auto* a = dynamic_cast<PointerArea*>(p)) {
+                items.push_back({Item::Kind::Area, p, a->sortingOrder, true, seq++});
+            }
         }
         for (std::size_t i = 0; i < o.ChildCount(); ++i) walk(*o.Child(i));
     };
@@ -214,9 +246,14 @@ void UiSystem::LayoutPass() {
 }
 
 void UiSystem::BuildDrawList(DrawList& list) {
-    LayoutPass();
     std::vector<Item> items;
     Collect(items);
+    // Lay out first (all canvases: a layout may move things another canvas shows), then draw.
+    for (const Item& it : items)
+        if (it.kind == Item::Kind::Canvas) {
+            GameObject& root = it.comp->gameObject();
+            LayoutNode(root, RootState(root), true);
+        }
     Renderer* r = m_engine.Get<Renderer>();
     UiDrawContext ctx;
     ctx.list = &list;
