@@ -74,7 +74,7 @@ TEST_F(Match3Game, PauseInTheLastSecondKeepsTheRemainingTime) {
     EXPECT_FALSE(board->m_Pause);
     EXPECT_FALSE(Shown(ui->PausePanel));
     app->Step(1);  // the music starts in the next sound step
-    EXPECT_EQ(Sound().CurrentMusicAsset(), "Assets/Res/Music/bgm_main.wav");
+    EXPECT_EQ(Sound().CurrentMusicAsset(), "Assets/Res/Music/bgm_game.wav");
     app->StepSeconds(left - 0.1f);
     EXPECT_FALSE(board->gameOver);
     app->StepSeconds(0.2f);

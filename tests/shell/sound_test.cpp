@@ -64,7 +64,7 @@ TEST_F(SoundTest, MusicChangeFadesTheOldTrackOut) {
     app->Step();
     SoundExtension::PlayMusic(sound, 2);
     app->Step();
-    EXPECT_EQ(sound->CurrentMusicAsset(), "Assets/Res/Music/bgm_main.wav");
+    EXPECT_EQ(sound->CurrentMusicAsset(), "Assets/Res/Music/bgm_game.wav");
     EXPECT_EQ(sound->FadingOutMusicAsset(), "Assets/Res/Music/bgm_title.wav");
     app->StepSeconds(0.5f);
     EXPECT_EQ(sound->FadingOutMusicAsset(), "Assets/Res/Music/bgm_title.wav");
@@ -72,7 +72,7 @@ TEST_F(SoundTest, MusicChangeFadesTheOldTrackOut) {
     EXPECT_EQ(sound->FadingOutMusicAsset(), "");
     SoundExtension::StopMusic(sound);
     EXPECT_EQ(sound->CurrentMusicAsset(), "");
-    EXPECT_EQ(sound->FadingOutMusicAsset(), "Assets/Res/Music/bgm_main.wav");
+    EXPECT_EQ(sound->FadingOutMusicAsset(), "Assets/Res/Music/bgm_game.wav");
     SoundExtension::StopMusic(sound);  // nothing left to stop
 }
 
@@ -172,6 +172,6 @@ TEST_F(DeviceSound, PlaysThroughTheMixerWhenItOpens) {
     app->Step();
     SoundExtension::PlayMusic(sound, 2);
     app->StepSeconds(0.2f);
-    EXPECT_EQ(sound->CurrentMusicAsset(), "Assets/Res/Music/bgm_main.wav");
+    EXPECT_EQ(sound->CurrentMusicAsset(), "Assets/Res/Music/bgm_game.wav");
     EXPECT_EQ(Played().size(), 3u);
 }
