@@ -32,9 +32,20 @@ void Button::Awake() {
 }
 
 void Button::ApplyState() {
+    const State s = CurrentState();
+    if (pressScale != 1) {
+        GameObject& o = gameObject();
+        if (s == State::Pressed && !m_scaled) {
+            m_restScale = o.LocalScale();
+            o.SetLocalScale(m_restScale * pressScale);
+            m_scaled = true;
+        } else if (s != State::Pressed && m_scaled) {
+            o.SetLocalScale(m_restScale);
+            m_scaled = false;
+        }
+    }
     Graphic* g = TargetGraphic();
     if (!g) return;
-    const State s = CurrentState();
     if (transition == Transition::Tint) {
         g->stateTint = s == State::Disabled ? disabledColor
                        : s == State::Pressed ? pressedColor
@@ -96,6 +107,7 @@ void Button::Load(const nlohmann::json& j) {
     fields::ReadString(j, "highlightedSprite", highlightedSprite, where);
     fields::ReadString(j, "pressedSprite", pressedSprite, where);
     fields::ReadString(j, "disabledSprite", disabledSprite, where);
+    fields::ReadFloat(j, "pressScale", pressScale, where);
 }
 
 void Toggle::SetIsOn(bool on) {

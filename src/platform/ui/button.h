@@ -9,13 +9,14 @@
 //   JSON: {"type": "Button", "interactable": true, "target": "child/path",
 //          "transition": "tint" | "sprites" | "none",
 //          "normalColor": c, "highlightedColor": c, "pressedColor": c, "disabledColor": c,
-//          "highlightedSprite": s, "pressedSprite": s, "disabledSprite": s}
+//          "highlightedSprite": s, "pressedSprite": s, "disabledSprite": s, "pressScale": 1}
 //
 // Toggle: a button that flips isOn and shows its "graphic" child only while on.
 //   JSON: {"type": "Toggle", "isOn": false, "graphic": "Checkmark", ...Button keys}
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/signal.h"
+#include "platform/ui/style.h"
 
 #include <string>
 
@@ -33,8 +34,9 @@ public:
 
     bool interactable = true;
     Transition transition = Transition::Tint;
-    Color normalColor{1, 1, 1, 1}, highlightedColor{1.04f, 1.04f, 1.04f, 1}, pressedColor{0.82f, 0.78f, 0.86f, 1},
-        disabledColor{0.78f, 0.76f, 0.80f, 0.6f};
+    Color normalColor = style::TintNormal, highlightedColor = style::TintHighlighted, pressedColor = style::TintPressed,
+          disabledColor = style::TintDisabled;
+    float pressScale = 1;    // the object's scale while pressed (the style's bounce: 0.97)
     std::string highlightedSprite, pressedSprite, disabledSprite;
     std::string targetPath;  // child holding the target graphic; empty: this object
 
@@ -64,6 +66,8 @@ protected:
     bool m_hover = false, m_pressed = false;
     std::string m_normalSprite;
     bool m_haveNormalSprite = false;
+    Vec2 m_restScale{1, 1};
+    bool m_scaled = false;
 };
 
 class Toggle : public Button {

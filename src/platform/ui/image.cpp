@@ -33,6 +33,12 @@ void Image::Draw(UiDrawContext& ctx, const UiFrame& frame) {
     const Color border{std::clamp(borderColor.r, 0.0f, 1.0f), std::clamp(borderColor.g, 0.0f, 1.0f),
                        std::clamp(borderColor.b, 0.0f, 1.0f),
                        std::clamp(borderColor.a, 0.0f, 1.0f) * std::clamp(stateTint.a, 0.0f, 1.0f) * std::clamp(ctx.alpha, 0.0f, 1.0f)};
+    if (shadowColor.a > 0 && fill > 0) {
+        const Rect sh{dst.x + shadowOffset.x * frame.scale.x, dst.y - shadowOffset.y * frame.scale.y, dst.w * fill, dst.h};
+        const Color sc{shadowColor.r, shadowColor.g, shadowColor.b, std::clamp(shadowColor.a, 0.0f, 1.0f) * col.a};
+        if (cornerRadius > 0) ctx.list->RoundRect(sh, cornerRadius * scale, sc);
+        else ctx.list->Fill(sh, sc);
+    }
     if (sprite.empty()) {
         if (fill <= 0) return;
         if (fillOrigin == FillOrigin::Right) dst.x += dst.w * (1 - fill);
@@ -81,6 +87,8 @@ void Image::Load(const nlohmann::json& j) {
     fields::ReadEnum(j, "fillOrigin", o, {"left", "right"}, where);
     fillOrigin = static_cast<FillOrigin>(o);
     fields::ReadVec2(j, "spritePivot", spritePivot, where);
+    fields::ReadColor(j, "shadow", shadowColor, where);
+    fields::ReadVec2(j, "shadowOffset", shadowOffset, where);
     if (auto it = j.find("spriteRect"); it != j.end()) {
         if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); }))
             spriteRect = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};

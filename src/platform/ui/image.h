@@ -10,7 +10,7 @@
 // JSON: {"type": "Image", "sprite": "name", "color": ..., "alpha": 1, "raycastTarget": true,
 //        "preserveAspect": false, "cornerRadius": 0, "borderWidth": 0, "borderColor": ...,
 //        "imageType": "simple" | "filled", "fillAmount": 1, "fillOrigin": "left" | "right",
-//        "spritePivot": [x, y], "spriteRect": [x, y, w, h]}
+//        "spritePivot": [x, y], "spriteRect": [x, y, w, h], "shadow": color, "shadowOffset": [0, -8]}
 #include "platform/ui/graphic.h"
 
 #include <string>
@@ -34,6 +34,9 @@ public:
     // in texture pixels (w = 0: the whole texture). The pivot matters to SetNativeSize.
     Vec2 spritePivot{0.5f, 0.5f};
     Rect spriteRect{};
+    // A drop shadow: the same shape again, offset (UI space, y up) and under it. Off when clear.
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{0, -8};
 
     // A sprite made of the whole texture with its pivot at the lower-left corner.
     void SetSprite(std::string name, Vec2 pivot = {0.5f, 0.5f}) { sprite = std::move(name); spritePivot = pivot; spriteRect = {}; }
