@@ -1,5 +1,6 @@
 // The offscreen renderer: pixels of panels, Chinese labels, pictures and draw order.
 #include "platform/core/log.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -307,6 +308,48 @@ TEST_F(RenderTest, TextKeepsItsColour) {
         }
     EXPECT_GT(red, 10);
     EXPECT_EQ(other, 0) << "no pixel of another hue";
+}
+
+} // namespace
+
+namespace {
+
+// Guards against the aim guide (a world line with a width) not being drawn, drawn in the
+// wrong place, or drawn too thin to see.
+TEST_F(RenderTest, WorldLineThroughPoints) {
+    GameObject* o = engine->world.CreateObject("Guide");
+    auto* line = o->AddComponent<LineRenderer>();
+    line->points = {{-5, 0}, {0, 0}, {0, 5}};
+    line->SetWidth(0.2f);  // about 15 canvas px
+    line->color = {1, 1, 0, 1};
+    const Vec2 mid = renderer->camera.WorldToCanvas({-2.5f, 0});
+    const Vec2 up = renderer->camera.WorldToCanvas({0, 2.5f});
+    auto yellow = [&](Vec2 p) { const Color c = renderer->ReadPixel(p.x, p.y); return c.r > 0.9f && c.g > 0.9f && c.b < 0.1f; };
+    EXPECT_TRUE(yellow(mid));
+    EXPECT_TRUE(yellow(up));
+    EXPECT_TRUE(yellow(mid + Vec2{0, 5}));
+    EXPECT_FALSE(yellow(mid + Vec2{0, 20}));
+    EXPECT_FALSE(yellow(renderer->camera.WorldToCanvas({2.5f, 2.5f})));
+    line->SetPositionCount(0);
+    EXPECT_FALSE(yellow(mid));
+}
+
+// Guards against outlined text losing its outline or its fill.
+TEST_F(RenderTest, OutlinedLabel) {
+    Label* l = Panel("一", 300);
+    l->color = {1, 0, 0, 1};
+    l->outline = true;
+    l->outlineColor = {0, 0, 1, 1};
+    l->outlineWidth = 6;
+    int red = 0, blue = 0;
+    for (float y = 860; y < 1060; y += 2)
+        for (float x = 400; x < 680; x += 4) {
+            const Color px = renderer->ReadPixel(x, y);
+            if (px.r > 0.8f && px.g < 0.2f && px.b < 0.2f) ++red;
+            if (px.b > 0.8f && px.r < 0.2f && px.g < 0.2f) ++blue;
+        }
+    EXPECT_GT(red, 10) << "the fill";
+    EXPECT_GT(blue, 10) << "the rim";
 }
 
 } // namespace

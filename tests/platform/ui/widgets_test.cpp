@@ -9,6 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_fixture.h"
 #include "platform/ui/ui_tweens.h"
 
@@ -312,6 +313,121 @@ TEST_F(UiTest, BadLayoutFieldsKeepDefaults) {
     EXPECT_EQ(root->Find("L")->GetComponent<RectTransform>()->sizeDelta, (Vec2{100, 100}));
     EXPECT_GE(log.Entries().size(), 5u);
     renderer->DrawNow();
+}
+
+} // namespace
+
+namespace {
+
+class ScrollTest : public UiTest {
+protected:
+    // A save-slot style list: a viewport with a content column of n entries 150 px high.
+    ScrollRect* SlotList(int n) {
+        nlohmann::json entries = nlohmann::json::array();
+        for (int i = 0; i < n; ++i)
+            entries.push_back({{"name", "Slot" + std::to_string(i)},
+                               {"rect", {{"size", {0, 150}}}},
+                               {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
+        GameObject* root = Build(CanvasNode(
+            "C", 0,
+            {{{"name", "View"},
+              {"rect", {{"size", {800, 600}}}},
+              {"components", {{{"type", "ScrollRect"}}}},
+              {"children", {{{"name", "Content"},
+                             {"rect", {{"anchor", "topStretch"}, {"size", {0, 0}}}},
+                             {"components", {{{"type", "VerticalLayout"}, {"spacing", 10}, {"fitContent", true}}}},
+                             {"children", entries}}}}}}));
+        view = root->Find("View");
+        return view->GetComponent<ScrollRect>();
+    }
+    GameObject* view = nullptr;
+};
+
+// Guards against a list that can not be dragged, scrolls past its ends, or lets its
+// entries be pressed outside the viewport.
+TEST_F(ScrollTest, DragScrollsClampedAndClipped) {
+    ScrollRect* s = SlotList(8);  // 8 * 150 + 7 * 10 = 1270 px in a 600 px view
+    renderer->DrawNow();
+    EXPECT_FLOAT_EQ(s->MaxOffset().y, 670);
+    // View spans screen y 660..1260.
+    Down({540, 1200});
+    app->Step();
+    for (int k = 1; k <= 4; ++k) {
+        Move({540, 1200.0f - 100.0f * static_cast<float>(k)});
+        app->Step();
+    }
+    app->Step(2);
+    Up({540, 800});
+    app->Step(3);
+    EXPECT_NEAR(s->ScrollOffset().y, 400, 0.5f);
+    EXPECT_NEAR(s->NormalizedPosition().y, 400.0f / 670.0f, 1e-3);
+    s->SetScrollOffset({0, 5000});
+    EXPECT_FLOAT_EQ(s->ScrollOffset().y, 670);
+    // Slot 0 now lies above the viewport: a press there (inside its rectangle, outside the
+    // view) does not reach it.
+    const Rect r = view->Find("Content/Slot0")->GetComponent<RectTransform>()->CanvasRect();
+    ASSERT_GT(r.y, 1260.0f);
+    EXPECT_NE(ui->Raycast(UiToScreen({540, r.y + r.h / 2})), view->Find("Content/Slot0"));
+    EXPECT_EQ(ui->Raycast({540, 1200}), view->Find("Content/Slot7"));
+}
+
+// Guards against a flick that stops dead, or one that runs past the end.
+TEST_F(ScrollTest, FlickCarriesOnAndStopsAtTheEnd) {
+    ScrollRect* s = SlotList(30);
+    renderer->DrawNow();
+    Down({540, 1200});
+    app->Step();
+    Move({540, 1100});
+    app->Step();
+    Move({540, 1000});
+    app->Step();
+    Up({540, 1000});
+    app->Step();
+    const float atRelease = s->ScrollOffset().y;
+    app->StepSeconds(0.5f);
+    EXPECT_GT(s->ScrollOffset().y, atRelease + 50) << "the list kept moving";
+    app->StepSeconds(10);
+    EXPECT_LE(s->ScrollOffset().y, s->MaxOffset().y);
+    const float settled = s->ScrollOffset().y;
+    app->StepSeconds(1);
+    EXPECT_FLOAT_EQ(s->ScrollOffset().y, settled) << "and came to rest";
+}
+
+// Guards against a toggle that does not flip, notifies without a change, or leaves its
+// mark showing while off.
+TEST_F(UiTest, ToggleFlipsAndShowsItsMark) {
+    GameObject* root = Build(CanvasNode(
+        "C", 0,
+        {{{"name", "T"},
+          {"rect", {{"size", {100, 100}}}},
+          {"components", {{{"type", "Image"}}, {{"type", "Toggle"}, {"isOn", false}}}},
+          {"children", {{{"name", "Checkmark"}, {"components", {{{"type", "Image"}, {"color", "gold"}}}}}}}}}));
+    auto* t = root->Find("T")->GetComponent<Toggle>();
+    std::vector<bool> seen;
+    t->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+    EXPECT_FALSE(root->Find("T/Checkmark")->ActiveSelf());
+    Tap({540, 960});
+    EXPECT_TRUE(t->isOn);
+    EXPECT_TRUE(root->Find("T/Checkmark")->ActiveSelf());
+    t->SetIsOn(true);
+    Tap({540, 960});
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(root->Find("T/Checkmark")->ActiveSelf());
+}
+
+// Guards against a pressed button staying shrunk, or shrinking when it should not.
+TEST_F(UiTest, PressScaleComesBack) {
+    GameObject* root = Build(CanvasNode("C", 0, {{{"name", "B"}, {"rect", {{"size", {300, 120}}}},
+                                                  {"components", {{{"type", "Image"}}, {{"type", "Button"}, {"pressScale", 0.9}}}}}}));
+    GameObject* b = root->Find("B");
+    Down({540, 960});
+    app->Step();
+    renderer->DrawNow();
+    EXPECT_FLOAT_EQ(b->LocalScale().x, 0.9f);
+    Up({540, 960});
+    app->Step();
+    renderer->DrawNow();
+    EXPECT_FLOAT_EQ(b->LocalScale().x, 1.0f);
 }
 
 } // namespace
