@@ -23,14 +23,14 @@ int Ms(float seconds) { return static_cast<int>(std::lround(std::max(0.0f, secon
 float WavSeconds(const std::string& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return 0;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) return 0;
     SDL_FreeWAV(buf);
-    const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) return 0;
-    return static_cast<float>(len) / static_cast<float>(frameBytes) / static_cast<float>(spec.freq);
+    const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+    if (frameBytes <= 0 || wav.freq <= 0) return 0;
+    return static_cast<float>(len) / static_cast<float>(frameBytes) / static_cast<float>(wav.freq);
 }
 } // namespace
 

@@ -469,16 +469,16 @@ class Figure:
     # ---- arms ---------------------------------------------------------------
     def arms(self, layer):
         for side in ("L", "R"):
-            spec = self.pose[side]
-            if spec is None:
+            arm_pose = self.pose[side]
+            if arm_pose is None:
                 l = self.pose["L"]
-                spec = ((_mx(l[0][0]), l[0][1]), (_mx(l[1][0]), l[1][1]), l[2], l[3])
-            if spec[3] != layer:
+                arm_pose = ((_mx(l[0][0]), l[0][1]), (_mx(l[1][0]), l[1][1]), l[2], l[3])
+            if arm_pose[3] != layer:
                 continue
-            self.arm(side, spec)
+            self.arm(side, arm_pose)
 
-    def arm(self, side, spec):
-        (ex, ey), (wx, wy), hand, _ = spec
+    def arm(self, side, arm_pose):
+        (ex, ey), (wx, wy), hand, _ = arm_pose
         sxp, syp = (208, 452) if side == "L" else (392, 452)
         if self.male:
             sxp += -10 if side == "L" else 10
