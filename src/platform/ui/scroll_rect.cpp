@@ -24,6 +24,8 @@ Vec2 ScrollRect::NormalizedPosition() const {
 }
 
 void ScrollRect::SetScrollOffset(Vec2 offset) {
+    // Asked before the first layout pass: measure now, or every offset would clamp to 0.
+    if (m_viewSize.x <= 0 && m_viewSize.y <= 0) Layout(FrameOf(gameObject()));
     const Vec2 m = MaxOffset();
     const Vec2 clamped{horizontal ? std::clamp(offset.x, 0.0f, m.x) : 0, vertical ? std::clamp(offset.y, 0.0f, m.y) : 0};
     if (clamped == m_offset) return;

@@ -27,7 +27,7 @@ public:
     // down for vertical lists read from the top, left for horizontal ones).
     Vec2 ScrollOffset() const { return m_offset; }
     void SetScrollOffset(Vec2 offset);
-    Vec2 MaxOffset() const;
+    Vec2 MaxOffset() const;  // as of the last layout pass
     // 0 at the start, 1 at the end, per axis.
     Vec2 NormalizedPosition() const;
     void StopMovement() { m_velocity = {}; }
