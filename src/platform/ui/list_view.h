@@ -114,6 +114,9 @@ public:
     void Update(float dt) override;
     void Layout(const UiFrame& frame) override;
     bool ClipsChildren() const override { return clip; }
+    // The whole list area takes the pointer, gaps between cells included, so a drag that
+    // starts between cells still scrolls.
+    bool Raycast(Vec2 uiPoint, const UiFrame& frame) const override { return frame.CanvasRect().Contains(uiPoint); }
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     const char* TypeName() const override { return "ListView"; }

@@ -41,6 +41,8 @@ public:
     void Update(float dt) override;
     void Layout(const UiFrame& frame) override;
     bool ClipsChildren() const override { return clip; }
+    // The whole viewport takes the pointer, so a drag on empty room still scrolls.
+    bool Raycast(Vec2 uiPoint, const UiFrame& frame) const override { return frame.CanvasRect().Contains(uiPoint); }
     void Load(const nlohmann::json& fields) override;
     const char* TypeName() const override { return "ScrollRect"; }
 

@@ -190,3 +190,46 @@ TEST_F(ListViewTest, SnapSettlesOnTheNearestCell) {
 }
 
 } // namespace
+
+namespace {
+
+class ListAxisTest : public ListViewTest, public ::testing::WithParamInterface<bool> {};
+
+// Guards against a horizontal list (the photo album) scrolling against the finger or
+// placing its cells on the wrong axis.
+TEST_P(ListAxisTest, DragTowardsTheHeadBringsLaterCells) {
+    const bool vertical = GetParam();
+    list->vertical = vertical;
+    if (!vertical) list->cellTemplate["rect"] = {{"anchor", "leftStretch"}, {"size", {100, -20}}};
+    list->spacing = 0;
+    list->paddingHead = list->paddingTail = 0;
+    list->Relayout();
+    list->UpdateContents(Items(10));
+    // The list: 600 x 500 at the centre (screen x 240..840, y 710..1210).
+    const Vec2 from{vertical ? 540.0f : 800.0f, vertical ? 1150.0f : 960.0f};
+    const Vec2 step{vertical ? 0.0f : -30.0f, vertical ? -30.0f : 0.0f};
+    Down(from);
+    app->Step();
+    for (int k = 1; k <= 5; ++k) {
+        Move(from + step * static_cast<float>(k));
+        app->Step();
+    }
+    app->Step(2);
+    Up(from + step * 5);
+    app->Step();
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 150);
+    const Rect c1 = list->CellAt(1)->GetComponent<RectTransform>()->CanvasRect();
+    const Rect c2 = list->CellAt(2)->GetComponent<RectTransform>()->CanvasRect();
+    if (vertical) {
+        EXPECT_FLOAT_EQ(c1.y - c2.y, 100) << "cell 2 lies below cell 1";
+        EXPECT_FLOAT_EQ(c1.y + c1.h, 1210 - 100 + 150);
+    } else {
+        EXPECT_FLOAT_EQ(c2.x - c1.x, 100) << "cell 2 lies right of cell 1";
+        EXPECT_FLOAT_EQ(c1.x, 240 + 100 - 150 + 1);  // TextCell nudges itself one unit right
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, ListAxisTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Vertical" : "Horizontal"); });
+
+} // namespace
