@@ -2,6 +2,7 @@
 
 #include "platform/app/input.h"
 #include "platform/core/log.h"
+#include "platform/render/renderer.h"
 
 #include <SDL.h>
 
@@ -44,7 +45,8 @@ SdlApp::SdlApp(Engine& engine, SdlAppOptions options) : m_engine(engine) {
         return;
     }
     SDL_GetRendererOutputSize(m_win->renderer, &m_win->drawableW, &m_win->drawableH);
-    SDL_StartTextInput();
+    // Text input (and a phone's keyboard) only while an input field has the focus.
+    SDL_StopTextInput();
     m_ok = true;
 }
 
@@ -126,8 +128,12 @@ int SdlApp::Run() {
         last = now;
         m_engine.Frame(dt);
         // Pace to ~60 Hz without spinning; vsync (when present) paces the renderer too.
+        // After half a second of an unchanged screen, 30 Hz is enough: input still
+        // wakes the loop at once, and clocks count the real time that passed.
+        const Renderer* r = m_engine.Get<Renderer>();
+        const double budget = (r && r->UnchangedFrames() > 30) ? 1.0 / 30.0 : 1.0 / 60.0;
         const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-        const double wait = 1.0 / 60.0 - spent;
+        const double wait = budget - spent;
         if (wait > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
     }
     m_engine.Shutdown();
