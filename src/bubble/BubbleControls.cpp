@@ -1,4 +1,5 @@
 #include "bubble/BubbleControls.h"
+#include "platform/ui/json_fields.h"
 
 #include "bubble/BubbTypeUtil.h"
 #include "bubble/BubbleGameManager.h"
@@ -20,12 +21,6 @@
 namespace hs::bubble {
 
 namespace {
-void ReadPath(const nlohmann::json& j, const char* key, std::string& out) {
-    if (auto it = j.find(key); it != j.end()) {
-        if (it->is_string()) out = it->get<std::string>();
-        else Log::Warning("Bubble screen setting '{0}' is not a path.", key);
-    }
-}
 // Moves a rectangle so its pivot lands on a UI-space point.
 void PlacePivotAt(RectTransform& r, Vec2 uiPoint) {
     const UiFrame f = r.Frame();
@@ -51,7 +46,7 @@ void RandomBubble::Respawn() {
 
 // ---- WaitingBubble ----
 
-void WaitingBubble::Load(const nlohmann::json& j) { ReadPath(j, "m_dragBubb", m_dragPath); }
+void WaitingBubble::Load(const nlohmann::json& j) { fields::ReadString(j, "m_dragBubb", m_dragPath, "Bubble screen"); }
 
 void WaitingBubble::Awake() {
     m_sprite = gameObject().GetComponent<Image>();
@@ -165,8 +160,8 @@ void WaitingBubble::OnEndDrag(const PointerEventData&) {
 // ---- panels ----
 
 void PausePanel::Load(const nlohmann::json& j) {
-    ReadPath(j, "m_continueBtn", m_continuePath);
-    ReadPath(j, "m_exitBtn", m_exitPath);
+    fields::ReadString(j, "m_continueBtn", m_continuePath, "Bubble screen");
+    fields::ReadString(j, "m_exitBtn", m_exitPath, "Bubble screen");
 }
 
 void PausePanel::Resolve() {
@@ -175,9 +170,9 @@ void PausePanel::Resolve() {
 }
 
 void GameOverPanel::Load(const nlohmann::json& j) {
-    ReadPath(j, "m_againBtn", m_againPath);
-    ReadPath(j, "m_exitBtn", m_exitPath);
-    ReadPath(j, "m_scoreText", m_scorePath);
+    fields::ReadString(j, "m_againBtn", m_againPath, "Bubble screen");
+    fields::ReadString(j, "m_exitBtn", m_exitPath, "Bubble screen");
+    fields::ReadString(j, "m_scoreText", m_scorePath, "Bubble screen");
 }
 
 void GameOverPanel::Resolve() {

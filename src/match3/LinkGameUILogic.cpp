@@ -1,4 +1,5 @@
 #include "match3/LinkGameUILogic.h"
+#include "platform/ui/json_fields.h"
 
 #include "match3/LinkGameManager.h"
 #include "match3/ProcedureLinkGameScene.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int kBackgroundMusicId = 2;
 
-void ReadPath(const nlohmann::json& j, const char* key, std::string& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_string()) out = it->get<std::string>();
-    else Log::Warning("LinkGameUI: field '{0}' is not a path.", key);
-}
 
 template <typename T>
 T* PartOrNull(GameObject& root, const std::string& path) {
@@ -43,8 +38,8 @@ void SetText(Label* label, std::string text) {
 // ---- panels ----
 
 void PausePanel::Load(const nlohmann::json& j) {
-    ReadPath(j, "m_continueBtn", m_continuePath);
-    ReadPath(j, "m_exitBtn", m_exitPath);
+    fields::ReadString(j, "m_continueBtn", m_continuePath, "LinkGameUI");
+    fields::ReadString(j, "m_exitBtn", m_exitPath, "LinkGameUI");
 }
 
 void PausePanel::Resolve(GameObject&) {
@@ -54,9 +49,9 @@ void PausePanel::Resolve(GameObject&) {
 }
 
 void GameOverPanel::Load(const nlohmann::json& j) {
-    ReadPath(j, "m_againBtn", m_againPath);
-    ReadPath(j, "m_exitBtn", m_exitPath);
-    ReadPath(j, "m_scoreText", m_scorePath);
+    fields::ReadString(j, "m_againBtn", m_againPath, "LinkGameUI");
+    fields::ReadString(j, "m_exitBtn", m_exitPath, "LinkGameUI");
+    fields::ReadString(j, "m_scoreText", m_scorePath, "LinkGameUI");
 }
 
 void GameOverPanel::Resolve(GameObject&) {
@@ -69,11 +64,11 @@ void GameOverPanel::Resolve(GameObject&) {
 // ---- the screen ----
 
 void LinkGameUILogic::Load(const nlohmann::json& j) {
-    ReadPath(j, "m_pauseBtn", m_pausePath);
-    ReadPath(j, "TimeText", m_timePath);
-    ReadPath(j, "PlayerScoreText", m_scorePath);
-    ReadPath(j, "PausePanel", m_pausePanelPath);
-    ReadPath(j, "GameOverPanel", m_gameOverPanelPath);
+    fields::ReadString(j, "m_pauseBtn", m_pausePath, "LinkGameUI");
+    fields::ReadString(j, "TimeText", m_timePath, "LinkGameUI");
+    fields::ReadString(j, "PlayerScoreText", m_scorePath, "LinkGameUI");
+    fields::ReadString(j, "PausePanel", m_pausePanelPath, "LinkGameUI");
+    fields::ReadString(j, "GameOverPanel", m_gameOverPanelPath, "LinkGameUI");
 }
 
 LinkGameManager* LinkGameUILogic::Board() const { return m_procedure ? m_procedure->m_LinkGameManeger : nullptr; }

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/find_part.h"
+#include "platform/ui/json_fields.h"
 #include "platform/ui/label.h"
 #include "shell/UISoundId.h"
 
@@ -11,20 +12,7 @@
 namespace hs {
 namespace {
 
-void ReadPaths(const nlohmann::json& j, const char* key, std::vector<std::string>& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_array()) {
-        Log::Warning("DialogForm: field '{0}' is not a list of paths.", key);
-        return;
-    }
-    for (const auto& p : *it)
-        if (p.is_string()) out.push_back(p.get<std::string>());
-}
 
-void ReadPath(const nlohmann::json& j, const char* key, std::string& out) {
-    if (auto it = j.find(key); it != j.end() && it->is_string()) out = it->get<std::string>();
-}
 
 void SetAll(const std::vector<Label*>& labels, const std::string& text) {
     for (Label* l : labels)
@@ -34,15 +22,15 @@ void SetAll(const std::vector<Label*>& labels, const std::string& text) {
 } // namespace
 
 void DialogForm::Load(const nlohmann::json& fields) {
-    ReadPath(fields, "m_TitleText", m_titlePath);
-    ReadPath(fields, "m_MessageText", m_messagePath);
-    ReadPaths(fields, "m_ModeObjects", m_modePaths);
-    ReadPaths(fields, "m_ConfirmTexts", m_confirmPaths);
-    ReadPaths(fields, "m_CancelTexts", m_cancelPaths);
-    ReadPaths(fields, "m_OtherTexts", m_otherPaths);
-    ReadPaths(fields, "confirmButtons", m_confirmButtonPaths);
-    ReadPaths(fields, "cancelButtons", m_cancelButtonPaths);
-    ReadPaths(fields, "otherButtons", m_otherButtonPaths);
+    fields::ReadString(fields, "m_TitleText", m_titlePath, "DialogForm");
+    fields::ReadString(fields, "m_MessageText", m_messagePath, "DialogForm");
+    fields::ReadStrings(fields, "m_ModeObjects", m_modePaths, "DialogForm");
+    fields::ReadStrings(fields, "m_ConfirmTexts", m_confirmPaths, "DialogForm");
+    fields::ReadStrings(fields, "m_CancelTexts", m_cancelPaths, "DialogForm");
+    fields::ReadStrings(fields, "m_OtherTexts", m_otherPaths, "DialogForm");
+    fields::ReadStrings(fields, "confirmButtons", m_confirmButtonPaths, "DialogForm");
+    fields::ReadStrings(fields, "cancelButtons", m_cancelButtonPaths, "DialogForm");
+    fields::ReadStrings(fields, "otherButtons", m_otherButtonPaths, "DialogForm");
 }
 
 void DialogForm::OnInit(const UserData& userData) {

@@ -17,17 +17,6 @@
 namespace hs {
 namespace {
 
-void ReadPaths(const nlohmann::json& j, const char* key, std::vector<std::string>& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_array()) {
-        Log::Warning("LoadingUI: field '{0}' is not a list of paths.", key);
-        return;
-    }
-    for (const auto& p : *it)
-        if (p.is_string()) out.push_back(p.get<std::string>());
-        else Log::Warning("LoadingUI: an entry of '{0}' is not a path.", key);
-}
 
 } // namespace
 
@@ -36,8 +25,8 @@ void LoadingUI::Load(const nlohmann::json& fields) {
     fields::ReadString(fields, "contentText", m_contentTextPath, where);
     fields::ReadString(fields, "bgImage", m_bgImagePath, where);
     fields::ReadString(fields, "progressImg", m_progressImgPath, where);
-    ReadPaths(fields, "barParts", m_barPartPaths);
-    ReadPaths(fields, "bgParts", m_bgPartPaths);
+    fields::ReadStrings(fields, "barParts", m_barPartPaths, "LoadingUI");
+    fields::ReadStrings(fields, "bgParts", m_bgPartPaths, "LoadingUI");
 }
 
 void LoadingUI::Awake() {

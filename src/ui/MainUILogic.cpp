@@ -1,4 +1,5 @@
 #include "ui/MainUILogic.h"
+#include "platform/ui/json_fields.h"
 
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -18,14 +19,6 @@
 namespace hs {
 namespace {
 
-void ReadPath(const nlohmann::json& j, const char* key, std::string& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        Log::Warning("MainUILogic: field '{0}' is not a path.", key);
-}
 
 GameObject* LockedImageObject(Button* button) {
     return button ? button->gameObject().Find("LockedImage") : nullptr;
@@ -42,20 +35,20 @@ Image* OwnImage(Button* button) { return button ? button->gameObject().GetCompon
 
 void MainUILogic::Load(const nlohmann::json& fields) {
     if (auto top = fields.find("m_TopLoveInfo"); top != fields.end() && top->is_object()) {
-        ReadPath(*top, "m_RoleHead", m_paths.roleHead);
-        ReadPath(*top, "m_RoleName", m_paths.roleName);
-        ReadPath(*top, "m_RoleLaveValue", m_paths.roleLaveValue);
-        ReadPath(*top, "m_TotalLovePoint", m_paths.totalLovePoint);
-        ReadPath(*top, "m_ChangeBtn", m_paths.changeBtn);
+        fields::ReadString(*top, "m_RoleHead", m_paths.roleHead, "MainUILogic");
+        fields::ReadString(*top, "m_RoleName", m_paths.roleName, "MainUILogic");
+        fields::ReadString(*top, "m_RoleLaveValue", m_paths.roleLaveValue, "MainUILogic");
+        fields::ReadString(*top, "m_TotalLovePoint", m_paths.totalLovePoint, "MainUILogic");
+        fields::ReadString(*top, "m_ChangeBtn", m_paths.changeBtn, "MainUILogic");
     }
-    ReadPath(fields, "m_MainPlotBtn", m_paths.mainPlot);
-    ReadPath(fields, "m_DiaryBtn", m_paths.diary);
-    ReadPath(fields, "m_MiniGameBtn", m_paths.miniGame);
-    ReadPath(fields, "m_SettingBtn", m_paths.setting);
-    ReadPath(fields, "m_MyStatusBtn", m_paths.myStatus);
-    ReadPath(fields, "m_RolesBtn", m_paths.roles);
-    ReadPath(fields, "m_leftDownBtn", m_paths.leftDown);
-    ReadPath(fields, "m_TipsImage", m_paths.tipsImage);
+    fields::ReadString(fields, "m_MainPlotBtn", m_paths.mainPlot, "MainUILogic");
+    fields::ReadString(fields, "m_DiaryBtn", m_paths.diary, "MainUILogic");
+    fields::ReadString(fields, "m_MiniGameBtn", m_paths.miniGame, "MainUILogic");
+    fields::ReadString(fields, "m_SettingBtn", m_paths.setting, "MainUILogic");
+    fields::ReadString(fields, "m_MyStatusBtn", m_paths.myStatus, "MainUILogic");
+    fields::ReadString(fields, "m_RolesBtn", m_paths.roles, "MainUILogic");
+    fields::ReadString(fields, "m_leftDownBtn", m_paths.leftDown, "MainUILogic");
+    fields::ReadString(fields, "m_TipsImage", m_paths.tipsImage, "MainUILogic");
 }
 
 void MainUILogic::OnInit(const UserData& userData) {

@@ -1,4 +1,5 @@
 #include "ui/MiniGameUILogic.h"
+#include "platform/ui/json_fields.h"
 
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -12,14 +13,6 @@
 namespace hs {
 namespace {
 
-void ReadPath(const nlohmann::json& j, const char* key, std::string& out, const char* type) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        Log::Warning("{0}: field '{1}' is not a path.", type, key);
-}
 
 void SetShown(MiniGameBaseComponent* entry, bool on) {
     if (entry && entry->IntroduceObj) entry->IntroduceObj->SetActive(on);
@@ -28,9 +21,9 @@ void SetShown(MiniGameBaseComponent* entry, bool on) {
 } // namespace
 
 void MiniGameBaseComponent::Load(const nlohmann::json& fields) {
-    ReadPath(fields, "ChoiceBtn", m_choicePath, "MiniGameBaseComponent");
-    ReadPath(fields, "EnterBtn", m_enterPath, "MiniGameBaseComponent");
-    ReadPath(fields, "IntroduceObj", m_introPath, "MiniGameBaseComponent");
+    fields::ReadString(fields, "ChoiceBtn", m_choicePath, "MiniGameBaseComponent");
+    fields::ReadString(fields, "EnterBtn", m_enterPath, "MiniGameBaseComponent");
+    fields::ReadString(fields, "IntroduceObj", m_introPath, "MiniGameBaseComponent");
 }
 
 void MiniGameBaseComponent::FindParts() {
@@ -41,9 +34,9 @@ void MiniGameBaseComponent::FindParts() {
 }
 
 void MiniGameUILogic::Load(const nlohmann::json& fields) {
-    ReadPath(fields, "m_closeBtn", m_closePath, "MiniGameUILogic");
-    ReadPath(fields, "m_fireGame", m_firePath, "MiniGameUILogic");
-    ReadPath(fields, "m_iceGame", m_icePath, "MiniGameUILogic");
+    fields::ReadString(fields, "m_closeBtn", m_closePath, "MiniGameUILogic");
+    fields::ReadString(fields, "m_fireGame", m_firePath, "MiniGameUILogic");
+    fields::ReadString(fields, "m_iceGame", m_icePath, "MiniGameUILogic");
 }
 
 void MiniGameUILogic::OnInit(const UserData& userData) {

@@ -1,4 +1,5 @@
 #include "ui/MyStatusSlots.h"
+#include "platform/ui/json_fields.h"
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -29,14 +30,6 @@ T* FindChild(GameObject& obj, const char* name) {
     return child ? child->GetComponent<T>() : nullptr;
 }
 
-void ReadPath(const nlohmann::json& j, const char* key, std::string& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        Log::Warning("RelationSlot: field '{0}' is not a path.", key);
-}
 
 GameObject* FindTagged(GameObject& obj, std::string_view tag) {
     if (obj.Tag() == tag) return &obj;
@@ -136,10 +129,10 @@ void MagicSlot::OnAddBtnClick() {
 // ---- RelationSlot ------------------------------------------------------------
 
 void RelationSlot::Load(const nlohmann::json& fields) {
-    ReadPath(fields, "m_loveValueText", m_loveValuePath);
-    ReadPath(fields, "m_loveTitleText", m_loveTitlePath);
-    ReadPath(fields, "m_nameText", m_namePath);
-    ReadPath(fields, "m_lockedMask", m_lockedMaskPath);
+    fields::ReadString(fields, "m_loveValueText", m_loveValuePath, "RelationSlot");
+    fields::ReadString(fields, "m_loveTitleText", m_loveTitlePath, "RelationSlot");
+    fields::ReadString(fields, "m_nameText", m_namePath, "RelationSlot");
+    fields::ReadString(fields, "m_lockedMask", m_lockedMaskPath, "RelationSlot");
 }
 
 void RelationSlot::Awake() { FindParts(); }

@@ -1,4 +1,5 @@
 #include "ui/MyStatusUILogic.h"
+#include "platform/ui/json_fields.h"
 
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -16,21 +17,13 @@ constexpr const char* MagicKeys[9] = {"m_fireMagicSlot",    "m_waterMagicSlot", 
 constexpr const char* RelationKeys[6] = {"m_lanxiSlot",   "m_secondSlot1", "m_secondSlot2",
                                          "m_secondSlot3", "m_secondSlot4", "m_secondSlot5"};
 
-void ReadPath(const nlohmann::json& j, const char* key, std::string& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        Log::Warning("MyStatusUILogic: field '{0}' is not a path.", key);
-}
 
 } // namespace
 
 void MyStatusUILogic::Load(const nlohmann::json& fields) {
-    ReadPath(fields, "m_closeBtn", m_closePath);
-    for (int i = 0; i < 9; ++i) ReadPath(fields, MagicKeys[i], m_magicPaths[i]);
-    for (int i = 0; i < 6; ++i) ReadPath(fields, RelationKeys[i], m_relationPaths[i]);
+    fields::ReadString(fields, "m_closeBtn", m_closePath, "MyStatusUILogic");
+    for (int i = 0; i < 9; ++i) fields::ReadString(fields, MagicKeys[i], m_magicPaths[i], "MyStatusUILogic");
+    for (int i = 0; i < 6; ++i) fields::ReadString(fields, RelationKeys[i], m_relationPaths[i], "MyStatusUILogic");
 }
 
 void MyStatusUILogic::OnInit(const UserData& userData) {

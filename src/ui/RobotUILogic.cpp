@@ -1,4 +1,5 @@
 #include "ui/RobotUILogic.h"
+#include "platform/ui/json_fields.h"
 
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -12,20 +13,12 @@
 namespace hs {
 namespace {
 
-void ReadPath(const nlohmann::json& j, const char* key, std::string& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        Log::Warning("RobotUILogic: field '{0}' is not a path.", key);
-}
 
 } // namespace
 
 void RobotUILogic::Load(const nlohmann::json& fields) {
-    ReadPath(fields, "m_closeBtn", m_closePath);
-    ReadPath(fields, "m_tipsText", m_textPath);
+    fields::ReadString(fields, "m_closeBtn", m_closePath, "RobotUILogic");
+    fields::ReadString(fields, "m_tipsText", m_textPath, "RobotUILogic");
 }
 
 void RobotUILogic::OnInit(const UserData& userData) {

@@ -44,6 +44,17 @@ void ReadString(const nlohmann::json& j, const char* key, std::string& out, std:
     else Bad(where, key, "a text");
 }
 
+void ReadStrings(const nlohmann::json& j, const char* key, std::vector<std::string>& out, std::string_view where) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (!it->is_array()) {
+        Bad(where, key, "a list of texts");
+        return;
+    }
+    for (const auto& p : *it)
+        if (p.is_string()) out.push_back(p.get<std::string>());
+}
+
 void ReadVec2(const nlohmann::json& j, const char* key, Vec2& out, std::string_view where) {
     auto it = j.find(key);
     if (it == j.end()) return;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hs::fields {
 
@@ -14,6 +15,8 @@ void ReadFloat(const nlohmann::json& j, const char* key, float& out, std::string
 void ReadInt(const nlohmann::json& j, const char* key, int& out, std::string_view where);
 void ReadBool(const nlohmann::json& j, const char* key, bool& out, std::string_view where);
 void ReadString(const nlohmann::json& j, const char* key, std::string& out, std::string_view where);
+// Appends every text of a list (other entries are skipped).
+void ReadStrings(const nlohmann::json& j, const char* key, std::vector<std::string>& out, std::string_view where);
 void ReadVec2(const nlohmann::json& j, const char* key, Vec2& out, std::string_view where);
 // "#rrggbb", "#rrggbbaa", a palette name (style.h), or [r, g, b(, a)] in 0..1.
 void ReadColor(const nlohmann::json& j, const char* key, Color& out, std::string_view where);
