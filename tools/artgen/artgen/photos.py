@@ -94,13 +94,13 @@ def _pt(tf, x, y):
 
 
 def photo(d, rng, name, desc):
-    spec = PHOTOS.get(name)
+    plan = PHOTOS.get(name)
     key, entry = find(name, desc)
-    if spec is None:
-        spec = _auto_spec(name, desc, entry)
+    if plan is None:
+        plan = _auto_spec(name, desc, entry)
     out = [rect(0, 0, PW, PH, "#FFFFFF")]
-    out.append(_scene_group(d, spec["scene"], spec.get("oy", -300), rng))
-    special = spec.get("special")
+    out.append(_scene_group(d, plan["scene"], plan.get("oy", -300), rng))
+    special = plan.get("special")
     if special == "back":
         out.append(glow(d, 360, 420, 380, "#E8E0FF", 0.45))
         out.append(group(draw_back(d, entry["look"]), transform="translate(120,250) scale(0.8)"))
@@ -112,22 +112,22 @@ def photo(d, rng, name, desc):
                          transform="translate(110,120) scale(0.85)"))
     else:
         look = entry["look"]
-        ch = dict(spec.get("look", {}))
-        if "extras" in spec:
-            ch["extras"] = tuple(look.extras) + tuple(spec["extras"])
+        ch = dict(plan.get("look", {}))
+        if "extras" in plan:
+            ch["extras"] = tuple(look.extras) + tuple(plan["extras"])
         elif "extras" in ch:
             ch["extras"] = tuple(e for e in look.extras if e not in ("cardigan", "apron", "cloak", "armband", "rapier")) + ch["extras"]
         if ch:
             look = replace(look, **ch)
         look = replace(look, scale=1.0)
-        ex = spec.get("expr", "smile")
+        ex = plan.get("expr", "smile")
         if ex == "serious_down":
             expr = replace(EXPRESSIONS["serious"], eyes="down")
         else:
             expr = EXPRESSIONS.get(ex, EXPRESSIONS["smile"])
-        pose = spec.get("pose", "down")
-        tf = _fig_tf(*spec.get("fig", (1.15, 0, 0)))
-        props = spec.get("props", [])
+        pose = plan.get("pose", "down")
+        tf = _fig_tf(*plan.get("fig", (1.15, 0, 0)))
+        props = plan.get("props", [])
         out += [_prop(d, rng, p, tf, "under") for p in props]
         from . import character as C
         saved = dict(C.POSES)
