@@ -231,28 +231,28 @@ def chord(sym, octave=3):
     return [base + k for k in CHORDS[kind]]
 
 
-def render_song(spec):
-    bpm, bars, beats = spec["bpm"], len(spec["chords"]), spec.get("beats", 4)
+def render_song(song):
+    bpm, bars, beats = song["bpm"], len(song["chords"]), song.get("beats", 4)
     spb = 60.0 / bpm
     total = bars * beats * spb
     tr = Track(total, loop=True)
     mel = Track(total, loop=True)
     # pads
-    for b, sym in enumerate(spec["chords"]):
-        notes = chord(sym, spec.get("pad_oct", 3))
-        notes = [notes[0] + 12] + notes[1:] if spec.get("pad_open") else notes
-        tr.put(b * beats * spb, pad([hz(x) for x in notes], beats * spb, attack=spec.get("pad_attack", 0.4),
-                                    release=1.0, bright=0.4), spec.get("pad_gain", 0.22))
+    for b, sym in enumerate(song["chords"]):
+        notes = chord(sym, song.get("pad_oct", 3))
+        notes = [notes[0] + 12] + notes[1:] if song.get("pad_open") else notes
+        tr.put(b * beats * spb, pad([hz(x) for x in notes], beats * spb, attack=song.get("pad_attack", 0.4),
+                                    release=1.0, bright=0.4), song.get("pad_gain", 0.22))
     # bass
-    for b, sym in enumerate(spec["chords"]):
+    for b, sym in enumerate(song["chords"]):
         root = chord(sym, 2)[0]
-        for pos, off in spec["bass"]:
-            tr.put((b * beats + pos) * spb, bass(hz(root + off), spec.get("bass_len", 1.0) * spb), spec.get("bass_gain", 0.4))
+        for pos, off in song["bass"]:
+            tr.put((b * beats + pos) * spb, bass(hz(root + off), song.get("bass_len", 1.0) * spb), song.get("bass_gain", 0.4))
     # arpeggio
-    arp = spec.get("arp")
+    arp = song.get("arp")
     if arp:
         step, pattern, oct_, gain = arp
-        for b, sym in enumerate(spec["chords"]):
+        for b, sym in enumerate(song["chords"]):
             notes = chord(sym, oct_)
             notes = notes + [notes[0] + 12]
             k = 0
@@ -264,19 +264,19 @@ def render_song(spec):
                 k += 1
     # melody
     t = 0.0
-    for item in spec["melody"]:
+    for item in song["melody"]:
         nm, dur = item
         if nm != ".":
-            voice = spec.get("lead", "bell")
+            voice = song.get("lead", "bell")
             if voice == "pluck":
-                mel.put(t * spb, pluck_lead(hz(m(nm)), dur * spb), spec.get("lead_gain", 0.5))
+                mel.put(t * spb, pluck_lead(hz(m(nm)), dur * spb), song.get("lead_gain", 0.5))
             else:
-                mel.put(t * spb, bell(hz(m(nm)), max(0.4, dur * spb * 1.6), bright=0.8, decay=1.6), spec.get("lead_gain", 0.5))
+                mel.put(t * spb, bell(hz(m(nm)), max(0.4, dur * spb * 1.6), bright=0.8, decay=1.6), song.get("lead_gain", 0.5))
         t += dur
     if abs(t - bars * beats) > 1e-6:
-        raise ValueError(f"{spec['name']}: melody is {t} beats, the chords {bars * beats}")
+        raise ValueError(f"{song['name']}: melody is {t} beats, the chords {bars * beats}")
     # drums
-    dr = spec.get("drums")
+    dr = song.get("drums")
     if dr:
         for b in range(bars):
             for pos in dr.get("kick", ()):
@@ -417,8 +417,8 @@ UI_SOUNDS = ["ui_click", "ui_confirm", "ui_hover", "ui_open", "ui_close", "ui_bu
 def _job(args):
     kind, name, root = args
     if kind == "music":
-        spec = dict(SONGS[name], name=name)
-        tr = render_song(spec)
+        song = dict(SONGS[name], name=name)
+        tr = render_song(song)
         p = os.path.join(root, "Assets", "Res", "Music", name + ".wav")
     else:
         tr = ui(name)
