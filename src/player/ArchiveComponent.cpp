@@ -16,9 +16,19 @@
 namespace hs {
 namespace fs = std::filesystem;
 
-ArchiveComponent::ArchiveComponent() : m_engine(Engine::Current()) {}
-ArchiveComponent::ArchiveComponent(Engine& engine) : m_engine(&engine) {}
-ArchiveComponent::~ArchiveComponent() = default;
+ArchiveComponent::ArchiveComponent() : ArchiveComponent(Engine::Current()) {}
+ArchiveComponent::ArchiveComponent(Engine& engine) : ArchiveComponent(&engine) {}
+
+ArchiveComponent::ArchiveComponent(Engine* engine) : m_engine(engine) {
+    m_archiveInfo.m_link.Bind([this] { SaveArchiveInfo(); }, Events());
+}
+
+ArchiveComponent::~ArchiveComponent() {
+    // Someone may still hold the model; it must not call back into a component that is gone.
+    if (m_player_model) m_player_model->Unlink();
+}
+
+EventBus* ArchiveComponent::Events() const { return m_engine ? &m_engine->events : nullptr; }
 
 SettingStore* ArchiveComponent::Store() const { return m_engine ? m_engine->Get<SettingStore>() : nullptr; }
 
@@ -121,7 +131,10 @@ bool ArchiveComponent::SaveArchiveInfo() {
 // The current slot
 
 void ArchiveComponent::Adopt(std::shared_ptr<PlayerInfo> model) {
+    // The slot left behind no longer saves: its changes would land on the new slot's file.
+    if (m_player_model) m_player_model->Unlink();
     m_player_model = std::move(model);
+    if (m_player_model) m_player_model->Link([this] { SavePlayerInfo(); }, Events());
     m_story_model = m_player_model ? &m_player_model->StoryData : nullptr;
     m_fight_data = m_player_model ? &m_player_model->FightData : nullptr;
 }

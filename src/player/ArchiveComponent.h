@@ -25,6 +25,8 @@ public:
     ArchiveComponent();
     explicit ArchiveComponent(Engine& engine);
     ~ArchiveComponent() override;
+    ArchiveComponent(const ArchiveComponent&) = delete;
+    ArchiveComponent& operator=(const ArchiveComponent&) = delete;
 
     ArchiveInfo m_archiveInfo;                    // the slot list; empty until LoadArchiveInfo
     std::string m_playerKey;                      // name of the slot being played
@@ -71,7 +73,9 @@ public:
     static std::string PlayerSettingName(std::string_view slotName);
 
 private:
+    explicit ArchiveComponent(Engine* engine);
     SettingStore* Store() const;
+    EventBus* Events() const;
     bool Ready(const char* operation) const;
     void Adopt(std::shared_ptr<PlayerInfo> model);
     void RecoverArchiveInfo();

@@ -1,8 +1,6 @@
 #include "player/ArchiveInfo.h"
 
 #include "platform/services/data_table_store.h"
-#include "player/ArchiveComponent.h"
-#include "shell/GameEntry.h"
 
 #include <fmt/format.h>
 
@@ -26,8 +24,7 @@ bool ArchiveInfo::AddNewArchive(std::string_view name) {
     if (Datas.ContainsKey(key)) return false;
     ArchiveBaseInfo info(key);
     Datas.Add(std::move(key), std::move(info));
-    if (Engine::Current())
-        if (ArchiveComponent* archive = GameEntry::Archive()) archive->SaveArchiveInfo();
+    Changed();
     return true;
 }
 

@@ -5,10 +5,8 @@
 #include "data/DRStoryChapter.h"
 #include "data/DRStoryVolume.h"
 #include "platform/core/log.h"
-#include "player/ArchiveComponent.h"
 #include "player/Rows.h"
-#include "shell/GameEntry.h"
-#include "shell/GameEvents.h"
+#include "player/StoryEvents.h"
 
 namespace hs {
 
@@ -17,18 +15,6 @@ namespace {
 constexpr std::array<std::string_view, 9> kElementNames = {
     "Fire", "Water", "Ice", "Soil", "Wind", "Thunder", "Wood", "Light", "Dark",
 };
-
-// The model is written after every story step; with no game (tools) there is nothing to write to.
-void SaveCurrentPlayer() {
-    if (!Engine::Current()) return;
-    if (ArchiveComponent* archive = GameEntry::Archive()) archive->SavePlayerInfo();
-}
-
-// Queued: the story engine answers on the next frame, before its own update.
-template <class E, class... A>
-void FireEvent(const void* sender, A&&... args) {
-    if (Engine::Current()) GameEntry::Event().Fire<E>(sender, std::forward<A>(args)...);
-}
 
 } // namespace
 
@@ -88,12 +74,22 @@ PlayerInfo::PlayerInfo() {
     RoleModels.emplace_back(1, 0);
 }
 
+void PlayerInfo::Link(ModelLink::ChangedFn changed, EventBus* events) {
+    m_link.Bind(changed, events);
+    StoryData.m_link.Bind(std::move(changed), events);
+}
+
+void PlayerInfo::Unlink() {
+    m_link.Unbind();
+    StoryData.m_link.Unbind();
+}
+
 // ---------------------------------------------------------------------------------
 // Story operations
 
 void StoryData::DoChapter(StoryBase storyBase) {
     StoryGoing = storyBase;
-    SaveCurrentPlayer();
+    Changed();
 }
 
 void StoryData::DoNextSegment(StoryBase storyBase) {
@@ -105,9 +101,9 @@ void StoryData::DoNextSegment(StoryBase storyBase) {
         StoryComplete.Segment = StoryGoing.Segment;
         StoryGoing.Segment = AddClamped(StoryGoing.Segment, 1);
     } else {
-        FireEvent<ChapterComplateEvent>(this, storyBase);
+        m_link.Fire<ChapterComplateEvent>(this, storyBase);
     }
-    SaveCurrentPlayer();
+    Changed();
 }
 
 void StoryData::CompleteChapter(StoryBase storyBase) {
@@ -119,8 +115,8 @@ void StoryData::CompleteChapter(StoryBase storyBase) {
     else if (storyBase.Chapter < volume->ChapterEndId())
         UnlockNextChapter(storyBase);
     else
-        FireEvent<VolumeComplateEvent>(this, storyBase);
-    SaveCurrentPlayer();
+        m_link.Fire<VolumeComplateEvent>(this, storyBase);
+    Changed();
 }
 
 void StoryData::UnlockNextChapter(StoryBase storyBase) {
@@ -128,14 +124,14 @@ void StoryData::UnlockNextChapter(StoryBase storyBase) {
     const DRStoryChapter* chapter = FindRow<DRStoryChapter>(next);
     if (!chapter) Log::Error("StoryChapter 表无数据 id={0}", next);
     StoryUnlocked = StoryBase(storyBase.Volume, next, chapter ? chapter->SegmentStartId() : 0);
-    SaveCurrentPlayer();
+    Changed();
 }
 
 void StoryData::CompleteVolume(StoryBase storyBase) {
     StoryComplete = storyBase;
     StoryGoing = StoryBase(0, 0, 0);
     UnlockNextVolume(storyBase);
-    SaveCurrentPlayer();
+    Changed();
 }
 
 void StoryData::UnlockNextVolume(StoryBase storyBase) {
@@ -151,7 +147,7 @@ void StoryData::UnlockNextVolume(StoryBase storyBase) {
         Log::Warning("No volume after {0}; the unlocked position stays {1}.", storyBase.ToString(),
                      StoryUnlocked.ToString());
     }
-    SaveCurrentPlayer();
+    Changed();
 }
 
 ChapterStatus StoryData::GetChapterStatus(std::int32_t chapterId) const {

@@ -3,9 +3,11 @@
 // fields; the field order is the member order of the saved JSON (Fields lists it
 // once for writing and reading). One PlayerInfo owns everything under it.
 //
-// Operations that change the current save end by writing it through
-// ArchiveComponent::SavePlayerInfo; missing table rows are logged, never followed.
+// Operations that change a model end with Changed(): the model the owner holds
+// (ArchiveComponent) is then saved, a copy is not. Missing table rows are logged,
+// never followed.
 #include "platform/services/settings.h"
+#include "player/ModelLink.h"
 #include "player/OrderedDict.h"
 #include "player/StoryBase.h"
 
@@ -148,7 +150,7 @@ struct StoryData {
     StoryData() = default;
     static StoryData InitStoryModel() { return StoryData(); }
 
-    // Story operations; all but InitDoing and ClearDoing save the current player.
+    // Story operations; all but InitDoing and ClearDoing end with Changed().
     void DoChapter(StoryBase storyBase);
     void DoNextSegment(StoryBase storyBase);
     void CompleteChapter(StoryBase storyBase);
@@ -160,6 +162,9 @@ struct StoryData {
 
     // Complate up to StoryComplete.Chapter, then Uncomplate up to StoryUnlocked.Chapter.
     ChapterStatus GetChapterStatus(std::int32_t chapterId) const;
+
+    void Changed() const { m_link.Changed(); }
+    ModelLink m_link;  // bound by the owner through PlayerInfo::Link
 
     template <class Self, class V>
     static void Fields(Self& s, V& v) {
@@ -200,6 +205,14 @@ struct PlayerInfo {
     static PlayerInfo InitPlayerModel() { return PlayerInfo(); }
 
     bool IsNew() const { return !GuideData.NewPlayerTag; }
+
+    // The owner links the model it holds (and its StoryData): `changed` saves it, the
+    // model's events go on `events`.
+    void Link(ModelLink::ChangedFn changed, EventBus* events);
+    void Unlink();
+    // Ends every operation that changes the model.
+    void Changed() const { m_link.Changed(); }
+    ModelLink m_link;
 
     template <class Self, class V>
     static void Fields(Self& s, V& v) {

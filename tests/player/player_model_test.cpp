@@ -209,6 +209,39 @@ TEST_F(PlayerModel, CompletingChaptersUnlocksWithinAVolumeThenAcrossVolumes) {
     EXPECT_TRUE(log.Contains("No volume after"));
 }
 
+// Guards against a copy of a model, or the model of a slot left behind, saving into the
+// file of the slot being played or firing the story's events: only the held model is linked.
+TEST_F(PlayerModel, OnlyTheModelTheArchiveHoldsSavesAndFires) {
+    Archive().LoadPlayerInfo("a");
+    const std::shared_ptr<PlayerInfo> leftBehind = Archive().m_player_model;
+    Archive().LoadPlayerInfo("b");
+    StoryData copy = *Archive().m_story_model;
+    ArchiveInfo listCopy = Archive().m_archiveInfo;
+    int chapterEvents = 0;
+    engine_->events.On<ChapterComplateEvent>([&](const void*, const ChapterComplateEvent&) { ++chapterEvents; });
+    const std::string fileA = ReadFile(DataFile("a.json")), fileB = ReadFile(DataFile("b.json"));
+
+    copy.DoChapter(StoryBase(1, 10001, 10001003));
+    copy.DoNextSegment(copy.StoryGoing);  // the chapter's last segment
+    leftBehind->StoryData.DoChapter(StoryBase(1, 10002, 10002001));
+    leftBehind->StoryData.DoNextSegment(StoryBase(1, 10001, 10001003));
+    listCopy.AddNewArchive("c");
+    app_->Step();
+    EXPECT_EQ(ReadFile(DataFile("a.json")), fileA);
+    EXPECT_EQ(ReadFile(DataFile("b.json")), fileB);
+    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"a.json", "b.json"}));
+    EXPECT_EQ(chapterEvents, 0);
+
+    // The held ones still save and fire, and so does a model assigned over the held one.
+    *Archive().m_player_model = *leftBehind;
+    Archive().m_story_model->DoNextSegment(StoryBase(1, 10001, 10001003));
+    Archive().m_archiveInfo.AddNewArchive("c");
+    app_->Step();
+    EXPECT_EQ(chapterEvents, 1);
+    EXPECT_EQ(ToObject<PlayerInfo>(ReadFile(DataFile("b.json")))->StoryData.StoryGoing, StoryBase(1, 10002, 10002001));
+    EXPECT_TRUE(ToObject<ArchiveInfo>(ReadFile(DataFile("ArchiveInfo.json")))->Datas.ContainsKey("c"));
+}
+
 // Guards against SetNew leaving the opening story in progress or unlocking the wrong chapter.
 TEST_F(PlayerModel, AfterSetNewOnlyTheFirstChapterIsOpen) {
     Archive().LoadPlayerInfo("p");
