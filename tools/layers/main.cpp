@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,6 +59,18 @@ std::string RoomOf(const fs::path& rel) {
     return top == "src" ? it->string() : "tests/" + it->string();
 }
 
+// The header of a line `#include "header"`, or "" for any other line.
+std::string QuotedInclude(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || line[i] != '"') return "";
+    std::size_t end = line.find('"', i + 1);
+    return end == std::string::npos ? "" : line.substr(i + 1, end - i - 1);
+}
+
 bool Allowed(const Rules& rules, const std::string& from, const std::string& to) {
     if (from == to) return true;
     auto it = rules.find(from);
@@ -77,7 +88,6 @@ int main(int argc, char** argv) {
     Rules rules;
     if (!ReadRules(argv[1], rules)) return 2;
     const fs::path root = argv[2];
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> problems;
     std::size_t files = 0, includes = 0;
     for (const char* top : {"src", "app", "tools", "bench", "fuzz", "tests"}) {
@@ -100,11 +110,11 @@ int main(int argc, char** argv) {
             std::ifstream in(path);
             std::string line;
             int n = 0;
-            for (std::smatch m; std::getline(in, line);) {
+            while (std::getline(in, line)) {
                 ++n;
-                if (!std::regex_search(line, m, include)) continue;
+                const std::string header = QuotedInclude(line);
+                if (header.empty()) continue;
                 ++includes;
-                const std::string header = m[1];
                 fs::path target;
                 for (const fs::path& base : {path.parent_path(), root / "src", root / "tests"}) {
                     if (fs::exists(base / header)) {
