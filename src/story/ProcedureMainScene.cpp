@@ -186,7 +186,8 @@ void ProcedureMainScene::doSegmentTrigger(int segmentId) {
         m_hasSegmentTrigger = true;
     } else if (type == "Dialog") {
         // Not under a panel or dialog: the press that closes it would turn the first page.
-        if (m_retryWait > 0 || !m_robotQueue.empty() || !MenuOnTop()) return;
+        // Nor over tips still to be read: they would wait behind it until it ends.
+        if (m_retryWait > 0 || !m_robotQueue.empty() || !MenuOnTop() || MainMenu()->TipsPending()) return;
         m_isInStory = true;
         m_hasSegmentTrigger = true;
         UIFormManager* ui = GameEntry::UI();

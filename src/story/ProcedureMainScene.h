@@ -8,7 +8,8 @@
 // The story waits while the main menu is not open (the first frames of every visit):
 // tips and unlocks need the menu, and a dialogue opened before the menu would end up
 // under it. A dialogue also waits while anything lies over the menu (a robot panel, a
-// dialog), so no press meant for a panel turns its first page.
+// dialog), so no press meant for a panel turns its first page, and while tips are still
+// to be read on the banner.
 //
 // Robot tips queue: the panel shows one text at a time, so a tip asked for while it is
 // up (or loading) waits its turn, and the story does not step on until every queued tip

@@ -206,6 +206,13 @@ void MainUILogic::ShowUnlockedNow(Button* button) {
     }
 }
 
+const char* MainUILogic::UnlockTip(const std::string& name) {
+    if (name == "Status") return "状态功能已解锁，在这里可以查看自己的修炼情况和角色关系。";
+    if (name == "Diary") return "日记功能已解锁，经历过的事情都会记录在这里。";
+    if (name == "MiniGame") return "历练功能已解锁，可以在这里提升魔力经验，从而提升等级。";
+    return nullptr;
+}
+
 void MainUILogic::UnlockFunction(const std::string& name) {
     struct Entry {
         const char* name;
@@ -214,9 +221,9 @@ void MainUILogic::UnlockFunction(const std::string& name) {
         bool GuideData::*flag;
     };
     const Entry entries[] = {
-        {"Status", m_MyStatusBtn, "状态功能已解锁，在这里可以查看自己的修炼情况和角色关系。", &GuideData::StatusUnlock},
-        {"Diary", m_DiaryBtn, "日记功能已解锁，经历过的事情都会记录在这里。", &GuideData::DiaryUnlock},
-        {"MiniGame", m_MiniGameBtn, "历练功能已解锁，可以在这里提升魔力经验，从而提升等级。", &GuideData::MiniGameUnlock},
+        {"Status", m_MyStatusBtn, UnlockTip("Status"), &GuideData::StatusUnlock},
+        {"Diary", m_DiaryBtn, UnlockTip("Diary"), &GuideData::DiaryUnlock},
+        {"MiniGame", m_MiniGameBtn, UnlockTip("MiniGame"), &GuideData::MiniGameUnlock},
     };
     ArchiveComponent* archive = GameEntry::Archive();
     const Entry* found = nullptr;

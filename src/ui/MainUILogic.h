@@ -37,10 +37,13 @@ public:
     static constexpr const char* RobotHint = "去按照你的主线前进吧！";
     static constexpr const char* ChangeLockedMessage = "通关第一卷后开启切换功能。";
     static constexpr float kTipHoldSeconds = 0.5f;
+    // The tip queued when a function unlocks ("Status", "Diary", "MiniGame"), or null.
+    static const char* UnlockTip(const std::string& name);
 
     // IMainMenu
     void ShowTips(const std::string& tipsStr) override;
     void UnlockFunction(const std::string& name) override;
+    bool TipsPending() const override { return m_isShowTips; }
 
     void setBtnLocked(Button* button);
     void setBtnUnlocked(Button* button);
