@@ -43,22 +43,22 @@ struct DialoguePlayerTest : StoryTest {
 };
 
 // Guards the reveal speed: 30 characters a second of game time, truncated toward zero,
-// capped at the text (four spaces lead it), whatever the frame the line started in.
+// capped at the text (two full-width spaces indent it), whatever the frame the line started in.
 TEST_F(DialoguePlayerTest, RevealsThirtyCharactersASecond) {
     Lines({{101, "蓝汐", "你好呀，新生。", "", 0}});
     StoryUILogic* d = Open();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->Content(), "    你好呀，新生。");
+    EXPECT_EQ(d->Content(), "\u3000\u3000你好呀，新生。");
     EXPECT_EQ(d->SpeakerText()->Text(), "蓝汐");
     const float start = d->RevealedCharacters();
     ASSERT_LE(start, 0.5f);
     for (int frame = 1; frame <= 40; ++frame) {
         app->Step();
         const float expected = start + frame * 0.5f;  // 30 a second at 60 frames a second
-        if (expected <= 11.5f) {
+        if (expected <= 9.5f) {
             EXPECT_FLOAT_EQ(d->RevealedCharacters(), expected) << "frame " << frame;
         }
-        const int shown = static_cast<int>(std::floor(std::min(expected, 11.0f)));
+        const int shown = static_cast<int>(std::floor(std::min(expected, 9.0f)));
         EXPECT_EQ(d->ContentText()->maxVisibleCharacters, shown) << "frame " << frame;
     }
     EXPECT_TRUE(d->NextIndicator()->ActiveSelf());

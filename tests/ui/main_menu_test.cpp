@@ -199,17 +199,23 @@ TEST_F(MainMenuTest, TipQueuedWhileAnotherFadesInWaitsForItToFadeOut) {
     EXPECT_EQ(Banner(), "第二条");
 }
 
-// Guards against the tip routine following a form object that has gone.
+// Guards against the tip routine following a form object that has gone, and against a
+// tip playing out unseen while the menu is closed: it waits and plays on the next opening.
 TEST_F(MainMenuTest, TipRoutineOutlivesTheMenuClosingAndStopsWhenItsObjectIsDestroyed) {
     NewSlot();
     EnterMainScene();
     menu->ShowTips("关闭后继续");
     CloseMenu();
     app->StepSeconds(3.0f);
-    EXPECT_FALSE(menu->IsShowTips());  // ran to its end in the pool
+    EXPECT_TRUE(menu->IsShowTips()) << "the tip must wait for the menu, not play in the pool";
     EXPECT_FALSE(BannerShown());
 
     ReopenMenu();
+    app->StepSeconds(0.5f);
+    EXPECT_TRUE(BannerShown());
+    EXPECT_EQ(Banner(), "关闭后继续");
+    app->StepSeconds(3.0f);
+    EXPECT_FALSE(menu->IsShowTips());
     menu->ShowTips("一");
     menu->ShowTips("二");
     engine->world.Destroy(&menu->gameObject());
