@@ -197,8 +197,8 @@ TEST_F(BubbleGame, TheStageShowsThroughTheScreenAndThePanelCoversIt) {
     Manager()->gameTime = 0.05f;
     ASSERT_TRUE(app->UpdateUntil(60, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); }));
     app->Step(5);
-    // The panel's cream fill lies over the stage.
-    const Color covered = pixelAtWorld(Manager()->Node(0, 6)->AnchorPos);
+    // The card's cream fill lies over the middle of the stage.
+    const Color covered = pixelAtWorld(Manager()->Node(3, 6)->AnchorPos);
     EXPECT_FALSE(differ(covered, Color::FromHex("#fff7ea"))) << covered.r << " " << covered.g << " " << covered.b;
     keep("bubble_over.png");
 }
