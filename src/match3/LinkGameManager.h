@@ -110,6 +110,8 @@ public:
     // matches yet; true when it found such a board.
     bool Reshuffle();
     int ReshuffleCount() const { return m_reshuffles; }
+    // The grid was changed from outside the play (a tool, a test): look for moves again.
+    void NoteBoardChanged() { m_movesDirty = true; }
 
     // The template of a kind; null when the scene has none.
     const nlohmann::json* PrefabOf(SweetsType type) const;
