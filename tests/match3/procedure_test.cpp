@@ -32,6 +32,8 @@ TEST_F(Match3Game, GameOverShowsTheRealScoreAndSavesItOnce) {
     PlayToTheEnd();
     EXPECT_TRUE(Shown(ui->GameOverPanel));
     EXPECT_EQ(ui->m_gameOverPanel->m_scoreText->Text(), "12");
+    ASSERT_NE(ui->m_gameOverPanel->m_reasonText, nullptr);
+    EXPECT_EQ(ui->m_gameOverPanel->m_reasonText->Text(), "时间到！");  // the only way this game ends
     EXPECT_NE(ui->PlayerScoreText->Text(), "12");  // the counter stopped where it was
     EXPECT_EQ(ui->TimeText->Text(), "0");
     EXPECT_EQ(Fire().CurValue, exp + 12);

@@ -5,6 +5,7 @@
 #include "match3/ClearedSweet.h"
 #include "platform/app/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
 
 #include <optional>
@@ -54,7 +55,8 @@ protected:
                 }
         return std::nullopt;
     }
-    hs::Vec2 Screen(int x, int y) const { return hs::Camera{}.WorldToCanvas(board->CorrectPositon(x, y)); }
+    // Through the camera the scene framed, as a player's finger sees the board.
+    hs::Vec2 Screen(int x, int y) const { return engine->Get<hs::Renderer>()->camera.WorldToCanvas(board->CorrectPositon(x, y)); }
     // Press on one sweet, slide onto its neighbour, release there.
     void Drag(const Move& m) {
         auto* input = engine->Get<hs::InputQueue>();
