@@ -59,6 +59,8 @@ public:
         CheckDialogRows();
         CheckStartIds();
         CheckCharacters();
+        CheckRoleJoins();
+        CheckRobotPanels();
         ReportPictures();
         return std::move(m_problems);
     }
@@ -238,6 +240,13 @@ private:
                     Problem("StorySegment", id, "CompleteTriggerParams", "Unlock: " + why);
             } else if (action == "AddRoleShi") {
                 m_usesAddRoleShi = true;
+            } else if (action == "AddRole") {
+                std::int32_t girl = 0;
+                std::string text;
+                if (!ParseAddRole(s->CompleteTriggerParams(), girl, text, why))
+                    Problem("StorySegment", id, "CompleteTriggerParams", "AddRole: " + why);
+                else if (Loaded<DRGirl>() && !GetGirl(m_store, girl))
+                    Problem("StorySegment", id, "CompleteTriggerParams", fmt::format("AddRole: heroine {0} has no Girl row", girl));
             }
             if (s->TriggerType() == "Dialog") CheckDialogue(id, s->DialogStartId());
         }
@@ -410,6 +419,75 @@ private:
                     if (level > 2) Problem("LevelExp", level, {}, fmt::format("missing between levels 2 and {0}", top));
                 } else if (l->NeedExp() <= 0) {
                     Problem("LevelExp", level, "NeedExp", fmt::format("{0} is not above 0", l->NeedExp()));
+                }
+            }
+        }
+    }
+
+    // The segments in the order a player meets them: volumes in file order, each volume's
+    // chapters and each chapter's segments by id. Rows that are missing are left out.
+    std::vector<std::vector<const DRStorySegment*>> ChaptersInStoryOrder() const {
+        std::vector<std::vector<const DRStorySegment*>> out;
+        if (!Loaded<DRStoryVolume>() || !Loaded<DRStoryChapter>() || !Loaded<DRStorySegment>()) return out;
+        for (const DRStoryVolume* v : Table<DRStoryVolume>()->GetAllDataRows()) {
+            if (v->ChapterEndId() < v->ChapterStartId() || v->ChapterEndId() - static_cast<std::int64_t>(v->ChapterStartId()) > kMaxRange) continue;
+            for (std::int64_t c = v->ChapterStartId(); c <= v->ChapterEndId(); ++c) {
+                const DRStoryChapter* chapter = Table<DRStoryChapter>()->GetDataRow(static_cast<int>(c));
+                if (!chapter || chapter->SegmentEndId() < chapter->SegmentStartId() ||
+                    chapter->SegmentEndId() - static_cast<std::int64_t>(chapter->SegmentStartId()) > kMaxRange)
+                    continue;
+                out.emplace_back();
+                for (std::int64_t id = chapter->SegmentStartId(); id <= chapter->SegmentEndId(); ++id)
+                    if (const DRStorySegment* seg = Table<DRStorySegment>()->GetDataRow(static_cast<int>(id))) out.back().push_back(seg);
+            }
+        }
+        return out;
+    }
+
+    // A heroine joins once: heroine 1 is there from the start, AddRoleShi brings heroine 2,
+    // AddRole the one it names. A second join would give a second record.
+    void CheckRoleJoins() {
+        std::map<std::int32_t, int> joinedAt{{1, 0}};  // heroine -> segment (0: from the start)
+        for (const auto& chapter : ChaptersInStoryOrder())
+            for (const DRStorySegment* s : chapter) {
+                std::int32_t girl = 0;
+                const char* column = "CompleteTriggerParams";
+                if (s->CompleteTriggerType() == "AddRoleShi") {
+                    girl = StoryValues::AddRoleShiGirlId;
+                    column = "CompleteTriggerType";
+                } else if (s->CompleteTriggerType() == "AddRole") {
+                    std::string text, why;
+                    if (!ParseAddRole(s->CompleteTriggerParams(), girl, text, why)) continue;
+                } else {
+                    continue;
+                }
+                const auto [it, first] = joinedAt.emplace(girl, s->Id());
+                if (first) continue;
+                Problem("StorySegment", s->Id(), column,
+                        it->second == 0 ? fmt::format("heroine {0} is in every save from the start and cannot join again", girl)
+                                        : fmt::format("heroine {0} has already joined at segment {1}", girl, it->second));
+            }
+    }
+
+    // The engine opens a robot panel without waiting for the one before it to close; only
+    // a dialogue in between takes the player through it. Within a chapter, a robot panel
+    // that opens while another is still up is a fault.
+    void CheckRobotPanels() {
+        for (const auto& chapter : ChaptersInStoryOrder()) {
+            int upSince = 0;  // the segment whose panel is up, 0 when none
+            for (const DRStorySegment* s : chapter) {
+                if (s->TriggerType() == "Dialog") upSince = 0;
+                if (s->TriggerType() == "RobotTips") {
+                    if (upSince)
+                        Problem("StorySegment", s->Id(), "TriggerType",
+                                fmt::format("opens the robot panel while the one from segment {0} is still up", upSince));
+                    upSince = s->Id();
+                }
+                if (StoryValues::IsOneOf(s->CompleteTriggerType(), StoryValues::RobotOpeningActions)) {
+                    if (upSince)
+                        Problem("StorySegment", s->Id(), "CompleteTriggerType",
+                                fmt::format("{0} opens the robot panel while the one from segment {1} is still up", s->CompleteTriggerType(), upSince));
+                    upSince = s->Id();
                 }
             }
         }

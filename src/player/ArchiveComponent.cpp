@@ -259,6 +259,11 @@ RoleData* ArchiveComponent::GetRoleDataById(std::int32_t id) {
 
 void ArchiveComponent::AddRole(std::int32_t id) {
     if (!Ready("AddRole")) return;
+    // A second record of one heroine would split her affection and her love points.
+    if (GetRoleDataById(id)) {
+        Log::Warning("AddRole: heroine {0} is already in the save; not added again.", id);
+        return;
+    }
     m_player_model->RoleModels.emplace_back(id, 5);
     m_player_model->TotalLovePoint = AddClamped(m_player_model->TotalLovePoint, 5);
     SavePlayerInfo();

@@ -213,6 +213,16 @@ void ProcedureMainScene::doSegmentComplete(StoryBase story) {
     } else if (type == "AddRoleShi") {
         archive->AddRole(StoryValues::AddRoleShiGirlId);
         OpenRobotTips(params);
+    } else if (type == "AddRole") {
+        std::int32_t girlId = 0;
+        std::string robotText, problem;
+        if (!ParseAddRole(params, girlId, robotText, problem)) {
+            Log::Error("doSegmentComplete: AddRole '{0}' at {1}: {2}", params, story.ToString(), problem);
+        } else {
+            // The save refuses a heroine it already has; the robot still says its line.
+            archive->AddRole(girlId);
+            OpenRobotTips(robotText);
+        }
     } else {
         Log::Warning("doSegmentComplete: invalid segment CompleteTriggerType {0}", story.ToString());
     }

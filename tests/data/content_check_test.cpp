@@ -46,8 +46,8 @@ struct ContentSet {
         {"StoryChapter", {"\t10000\t\t序章\t10000001\t10000001\t\t\t\t", "\t10001\t\t第一章\t10001001\t10001002\t\t\t\t",
                           "\t10002\t\t第二章\t10002001\t10002001\t\t\t\t"}},
         {"StorySegment", {Seg(10000001, 1, "Dialog", "", "DialogEnd", "", "", ""),
-                          Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,10|Water,5"),
-                          Seg(10001002, 0, "Tips", "tip", "GameCompleteOnce", "去历练吧", "Unlock", "Status,Diary"),
+                          Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "Unlock", "Status,Diary,MiniGame"),
+                          Seg(10001002, 0, "Tips", "tip", "GameCompleteOnce", "去历练吧", "AddMagicExp", "Fire,10|Water,5"),
                           Seg(10002001, 20, "Dialog", "", "DialogEnd", "", "AddRoleShi", "欢迎")}},
         {"StoryDialog", {Dlg(1, "", 2, "bg", "", "por"), Dlg(2, "", 0, "", "", "null"),
                          Dlg(10, "A|11,B|12", 11, "", "", "", "", "AddLove"), Dlg(11, "", 13), Dlg(12, "", 13), Dlg(13, "", 0),
@@ -223,6 +223,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
     BrokenCase{"ReminderMissing", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "GameCompleteOnce", "", "", ""); },
                "StorySegment", 10001002, "CompleteConditionParams", "reminder"},
     BrokenCase{"AddRoleShiWithoutGirlTwo", [](ContentSet& s) { s.Remove("Girl", 2); }, "Girl", 2, "", "AddRoleShi"},
+    BrokenCase{"AddRoleWithoutId", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "小葵|欢迎"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "'小葵' is not a heroine id"},
+    BrokenCase{"AddRoleWithoutText", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "2"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "heroineId|robot text"},
+    BrokenCase{"AddRoleUnknownHeroine", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "9|欢迎"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "heroine 9 has no Girl row"},
+    BrokenCase{"HeroineJoinedTwice", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "2|欢迎"); },
+               "StorySegment", 10002001, "CompleteTriggerType", "heroine 2 has already joined at segment 10001002"},
+    BrokenCase{"FirstHeroineJoinedAgain", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "1|又见面了"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "heroine 1 is in every save from the start"},
+    BrokenCase{"RobotTipWhileOneIsUp", [](ContentSet& s) {
+                   s.Row("StoryChapter", 10002) = "\t10002\t\t第二章\t10002001\t10002002\t\t\t\t";
+                   s.rows["StorySegment"].push_back(Seg(10002002, 0, "RobotTips", "滴滴", "DialogEnd", "", "", ""));
+               }, "StorySegment", 10002002, "TriggerType", "while the one from segment 10002001 is still up"},
+    BrokenCase{"RobotActionAfterRobotTrigger", [](ContentSet& s) {
+                   s.Row("StorySegment", 10001002) = Seg(10001002, 0, "RobotTips", "滴滴", "DialogEnd", "", "RobotTips", "再滴");
+               }, "StorySegment", 10001002, "CompleteTriggerType", "RobotTips opens the robot panel while the one from segment 10001002"},
     BrokenCase{"GirlOneMissing", [](ContentSet& s) { s.Remove("Girl", 1); }, "Girl", 1, "", "new player"},
     BrokenCase{"LoveTitleZeroMissing", [](ContentSet& s) { s.Remove("LoveTitle", 0); }, "LoveTitle", 0, "", "level 0"},
     BrokenCase{"LevelExpGap", [](ContentSet& s) { s.Remove("LevelExp", 2); }, "LevelExp", 2, "", "first level-up"},

@@ -126,14 +126,19 @@ TEST_F(PlayerModel, Love2ExpTurnsOnePointIntoAThousandFireExperience) {
     EXPECT_EQ(Player().FightData.Element(FightElementType::Fire)->CurValue, 990);
 }
 
-// Guards against AddRole deduplicating, or GetRoleDataById answering a later entry.
-TEST_F(PlayerModel, AddRoleTwiceKeepsBothEntriesAndLookupFindsTheFirst) {
+// Guards against a heroine joining twice (two records would split her affection and pay
+// the love points twice), or GetRoleDataById answering a later entry.
+TEST_F(PlayerModel, AddRoleTwiceKeepsOneEntryAndLookupFindsIt) {
     Archive().LoadPlayerInfo("p");
     const int points = Player().TotalLovePoint;
+    LogCapture log;
     Archive().AddRole(2);
     Archive().AddRole(2);
-    ASSERT_EQ(Player().RoleModels.size(), 3u);
-    EXPECT_EQ(Player().TotalLovePoint, points + 10);
+    Archive().AddRole(1);
+    ASSERT_EQ(Player().RoleModels.size(), 2u);
+    EXPECT_EQ(Player().TotalLovePoint, points + 5);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "AddRole: heroine 2 is already in the save; not added again."));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "AddRole: heroine 1 is already in the save; not added again."));
     EXPECT_EQ(Archive().GetRoleDataById(2), &Player().RoleModels[1]);
     EXPECT_EQ(Player().RoleModels[1].LoveValue, 5);
     EXPECT_EQ(Player().RoleModels[1].Name, "诗音");

@@ -149,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"UnlockTwo", "Unlock", "Status,Diary", {}, {"Status", "Diary"}, {}, 0, 0, 0, 1, 0},
         ActionCase{"UnlockUnknownStillAppliesTheRest", "Unlock", "Magic,MiniGame", {}, {"Magic", "MiniGame"}, {}, 0, 0, 0, 1, 0},
         ActionCase{"AddRoleShi", "AddRoleShi", "诗音加入了", {}, {}, {"诗音加入了"}, 0, 0, 0, 2, 5},
+        ActionCase{"AddRole", "AddRole", "3|小葵加入了|滴", {}, {}, {"小葵加入了|滴"}, 0, 0, 0, 2, 5},
+        ActionCase{"AddRoleAlreadyThereOnlyTalks", "AddRole", "1|又见面了", {}, {}, {"又见面了"}, 0, 0, 0, 1, 0},
+        ActionCase{"AddRoleNoIdDoesNothing", "AddRole", "小葵|加入了", {}, {}, {}, 0, 0, 0, 1, 0},
         ActionCase{"Unknown", "Dance", "x", {}, {}, {}, 0, 0, 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
