@@ -8,6 +8,7 @@
 #include "data/DRUIForm.h"
 #include "data/DRUISound.h"
 #include "data/DataTables.h"
+#include "data/StoryRules.h"
 #include "data/StoryTables.h"
 #include "data/StoryValues.h"
 #include "platform/services/resource_loader.h"
@@ -274,6 +275,13 @@ private:
             if (!d->NextDic().empty()) {
                 for (const auto& [text, target] : d->NextDic()) next.push_back(target);
                 column = "NextRule";
+            } else if (d->IsBranch()) {
+                // Any rule may be taken, or none (NextId, which may end the dialogue).
+                for (const StoryBranch& b : d->Branches())
+                    if (b.kind != StoryBranch::Kind::Invalid) next.push_back(b.Target);
+                column = "NextRule";
+                if (d->NextId() > 0) next.push_back(d->NextId());
+                else ends.push_back(d->Id());
             } else if (d->NextId() > 0) {
                 next.push_back(d->NextId());
             } else {
@@ -329,8 +337,9 @@ private:
         if (!Loaded<DRStoryDialog>()) return;
         for (const DRStoryDialog* d : Table<DRStoryDialog>()->GetAllDataRows()) {
             const int id = d->Id();
+            if (d->IsBranch()) CheckBranches(*d);
             // Malformed choices only reach the log at load time; name them here.
-            if (!d->NextRule().empty()) {
+            else if (!d->NextRule().empty()) {
                 std::size_t start = 0;
                 const std::string& rule = d->NextRule();
                 while (true) {
@@ -351,9 +360,61 @@ private:
             };
             for (const auto& [column, name] : portraits)
                 if (!name->empty() && *name != "null") NeedPicture("StoryDialog", id, column, *name);
-            if (!d->OnEnd().empty() &&
-                std::find(m_options.EffectNames.begin(), m_options.EffectNames.end(), d->OnEnd()) == m_options.EffectNames.end())
-                Problem("StoryDialog", id, "OnEnd", fmt::format("there is no effect class '{0}Effect'", d->OnEnd()));
+            CheckEffects(*d);
+        }
+    }
+
+    // Each effect of OnEnd: a known class, and arguments it takes.
+    void CheckEffects(const DRStoryDialog& d) {
+        if (d.OnEnd().empty()) return;
+        const std::vector<StoryEffectCall> calls = ParseStoryEffects(d.OnEnd());
+        if (calls.empty()) Problem("StoryDialog", d.Id(), "OnEnd", fmt::format("'{0}' names no effect", d.OnEnd()));
+        for (const StoryEffectCall& call : calls) {
+            if (std::find(m_options.EffectNames.begin(), m_options.EffectNames.end(), call.Name) == m_options.EffectNames.end()) {
+                Problem("StoryDialog", d.Id(), "OnEnd", fmt::format("there is no effect class '{0}Effect'", call.Name));
+                continue;
+            }
+            if (call.Name == "AddLove") {
+                std::int32_t girl = 0, amount = 0;
+                std::string why;
+                if (!ParseAddLoveArgs(call.Args, girl, amount, why))
+                    Problem("StoryDialog", d.Id(), "OnEnd", "AddLove: " + why);
+                else if (girl > 0) NeedGirl(d.Id(), "OnEnd", girl, "AddLove");
+            } else if (!call.Args.empty()) {
+                Problem("StoryDialog", d.Id(), "OnEnd", fmt::format("{0} takes no arguments", call.Name));
+            }
+        }
+    }
+
+    void NeedGirl(int lineId, const char* column, std::int32_t girl, std::string_view what) {
+        if (Loaded<DRGirl>() && !GetGirl(m_store, girl))
+            Problem("StoryDialog", lineId, column, fmt::format("{0}: heroine {1} has no Girl row", what, girl));
+    }
+
+    // A branch line: every rule reads, names lines and heroines that exist, and a
+    // choice it asks about really offers that option.
+    void CheckBranches(const DRStoryDialog& d) {
+        if (d.Branches().empty()) Problem("StoryDialog", d.Id(), "NextRule", "a branch ('?') with no rules");
+        for (const StoryBranch& b : d.Branches()) {
+            switch (b.kind) {
+                case StoryBranch::Kind::Invalid:
+                    Problem("StoryDialog", d.Id(), "NextRule", b.Problem);
+                    continue;
+                case StoryBranch::Kind::Choice: {
+                    const DRStoryDialog* asked = Line(b.A);
+                    if (!asked)
+                        Problem("StoryDialog", d.Id(), "NextRule", fmt::format("{0}: line {1} does not exist", b.Text, b.A));
+                    else if (asked->NextDic().size() < static_cast<std::size_t>(b.B))
+                        Problem("StoryDialog", d.Id(), "NextRule",
+                                fmt::format("{0}: line {1} offers {2} options, not {3}", b.Text, b.A, asked->NextDic().size(), b.B));
+                    break;
+                }
+                case StoryBranch::Kind::Love:
+                case StoryBranch::Kind::Top:
+                case StoryBranch::Kind::Met: NeedGirl(d.Id(), "NextRule", b.A, b.Text); break;
+            }
+            if (!Line(b.Target) && m_reportedTargets.insert({d.Id(), b.Target}).second)
+                Problem("StoryDialog", d.Id(), "NextRule", fmt::format("{0}: line {1} does not exist", b.Text, b.Target));
         }
     }
 

@@ -138,6 +138,17 @@ TEST_F(TempDir, CompleteSetHasNoProblems) {
     EXPECT_EQ(All(CheckContent(set.WriteTo(root))), "");
 }
 
+// Guards against the check refusing what authors are meant to write: effects with
+// arguments, several effects on a line, and branches of every kind that fall through to
+// NextId (here an end) when no rule holds.
+TEST_F(TempDir, EffectsWithArgumentsAndBranchesPass) {
+    ContentSet set;
+    set.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:2:+10;AddLove:1:-2;AddLove");
+    set.Row("StoryDialog", 13) = Dlg(13, "?choice:10=2|14,love:1>=30|14,top:2|14,met:2|14", 0);
+    set.rows["StoryDialog"].push_back(Dlg(14, "", 0));
+    EXPECT_EQ(All(CheckContent(set.WriteTo(root))), "");
+}
+
 // Guards against each kind of fault slipping through, or being reported against the
 // wrong table, row or column.
 class BrokenContent : public TempDir, public ::testing::WithParamInterface<BrokenCase> {};
@@ -202,6 +213,26 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
     BrokenCase{"LockedPhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/black.png"); }, "Girl", -1, "", "'black'"},
     BrokenCase{"UnknownEffect", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddHate"); },
                "StoryDialog", 12, "OnEnd", "AddHateEffect"},
+    BrokenCase{"AddLoveBadAmount", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:2:lots"); },
+               "StoryDialog", 12, "OnEnd", "'lots'"},
+    BrokenCase{"AddLoveUnknownHeroine", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:9:+5"); },
+               "StoryDialog", 12, "OnEnd", "heroine 9"},
+    BrokenCase{"SecondEffectUnknown", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:1:+5;Hug"); },
+               "StoryDialog", 12, "OnEnd", "HugEffect"},
+    BrokenCase{"BranchOnMissingLine", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?choice:77=1|11", 0); },
+               "StoryDialog", 13, "NextRule", "line 77 does not exist"},
+    BrokenCase{"BranchOnMissingOption", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?choice:10=3|11", 0); },
+               "StoryDialog", 13, "NextRule", "offers 2 options, not 3"},
+    BrokenCase{"BranchOnALineWithoutChoices", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?choice:11=1|12", 0); },
+               "StoryDialog", 13, "NextRule", "offers 0 options"},
+    BrokenCase{"BranchUnknownCondition", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?mood:1|11", 0); },
+               "StoryDialog", 13, "NextRule", "'mood'"},
+    BrokenCase{"BranchUnknownHeroine", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?top:9|11", 0); },
+               "StoryDialog", 13, "NextRule", "heroine 9"},
+    BrokenCase{"BranchToMissingLine", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?met:1|98", 0); },
+               "StoryDialog", 13, "NextRule", "line 98 does not exist"},
+    BrokenCase{"BranchLoopsWithoutEnd", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?met:1|11", 11); },
+               "StorySegment", 10001001, "DialogStartId", "never ends"},
     BrokenCase{"MagicExpUnknownElement", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,10|Lava,5"); },
                "StorySegment", 10001001, "CompleteTriggerParams", "'Lava'"},
     BrokenCase{"MagicExpNotANumber", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,ten"); },

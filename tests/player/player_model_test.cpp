@@ -23,11 +23,11 @@ std::string Elements(int fireUnlocked) {
 
 std::string NewPlayerJson() {
     return std::string(R"({"MiniGameData":{"Datas":{"LinkGame":{"Type":0,"Count":0},"BubbleGame":{"Type":1,"Count":0}},"AllCompleteCount":0},)") +
-           R"("RoleModels":[{"Id":1,"LoveLevel":0,"LoveValue":0,"LoveMaxValue":100,"Name":"兰溪","LoveTitle":"陌生人","Birthday":"7月7日","Hobby":"烘焙\"星星\"和海","HeadPath":"head_lanxi","LovePhotoBgs":["photo_1","photo_2","","photo_4"],)" +
+           R"("RoleModels":[{"Id":1,"LoveLevel":0,"LoveValue":0,"LoveMaxValue":10,"Name":"兰溪","LoveTitle":"陌生人","Birthday":"7月7日","Hobby":"烘焙\"星星\"和海","HeadPath":"head_lanxi","LovePhotoBgs":["photo_1","photo_2","","photo_4"],)" +
            "\"FightData\":" + Elements(0) + "}]," +
            R"("StoryData":{"StoryUnlocked":{"Volume":1,"Chapter":10001,"Segment":0},"StoryComplete":{"Volume":0,"Chapter":0,"Segment":0},"StoryGoing":{"Volume":0,"Chapter":0,"Segment":0}},)" +
            "\"FightData\":" + Elements(1) + "," +
-           R"("GuideData":{"NewPlayerTag":false,"MiniGameUnlock":false,"StatusUnlock":false,"DiaryUnlock":false},"TotalLovePoint":0,"MainRoleId":1})";
+           R"("GuideData":{"NewPlayerTag":false,"MiniGameUnlock":false,"StatusUnlock":false,"DiaryUnlock":false},"TotalLovePoint":0,"MainRoleId":1,"StoryChoices":{}})";
 }
 
 using PlayerModel = PlayerTest;

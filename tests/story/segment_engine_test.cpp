@@ -225,7 +225,7 @@ TEST_F(SegmentEngineTest, LastChapterOfAVolumeCompletesTheVolumeAFrameLater) {
     EXPECT_EQ(archive->m_story_model->StoryUnlocked.Chapter, 10003) << "the completion was not saved";
 }
 
-// Guards the level-up report: one tip per frame, naming fire magic whichever element rose.
+// Guards the level-up report: one tip per frame, each naming the element that rose.
 TEST_F(SegmentEngineTest, OneLevelUpTipPerFrame) {
     Story(Segment(10001001, "", "", "Tips"));
     NewSlot();
@@ -234,7 +234,7 @@ TEST_F(SegmentEngineTest, OneLevelUpTipPerFrame) {
     archive->AddFightExp("Water", 11);
     const std::uint64_t first = Frame() + 1;
     app->Step(3);
-    ASSERT_EQ(Probe().tips, (std::vector<std::string>{"火魔力等级提升，当前等级：Lv.2", "火魔力等级提升，当前等级：Lv.2"}));
+    ASSERT_EQ(Probe().tips, (std::vector<std::string>{"火魔力等级提升，当前等级：Lv.2", "水魔力等级提升，当前等级：Lv.2"}));
     EXPECT_EQ(Probe().tipFrames, (std::vector<std::uint64_t>{first, first + 1}));
     EXPECT_EQ(archive->m_fight_data->Element(FightElementType::Water)->Level, 2);
 }
