@@ -1,6 +1,7 @@
 #include "player/ArchiveComponent.h"
 
 #include "data/DRLevelExp.h"
+#include "data/DRLoveTitle.h"
 #include "platform/core/log.h"
 #include "platform/services/data_table_store.h"
 #include "platform/services/settings.h"
@@ -157,6 +158,7 @@ void ArchiveComponent::LoadPlayerInfo(std::string_view playerInfoKey) {
     if (!model) model = std::make_shared<PlayerInfo>(PlayerInfo::InitPlayerModel());
     // Pointers into the model are taken only once it sits where it will stay.
     Adopt(std::move(model));
+    m_loveLevelUps.clear();  // another save's news
     SavePlayerInfo();
 }
 
@@ -234,7 +236,7 @@ bool ArchiveComponent::AddFightExp(std::string_view type, std::int32_t exp) {
     return false;
 }
 
-std::int32_t ArchiveComponent::LevelUpUpdate() {
+std::int32_t ArchiveComponent::LevelUpUpdate(FightElementType* rose) {
     if (!m_player_model) return -1;
     for (auto& [name, element] : m_player_model->FightData.FightElements) {
         if (element.CurValue <= element.MaxValue) continue;
@@ -246,6 +248,7 @@ std::int32_t ArchiveComponent::LevelUpUpdate() {
         element.Level += 1;
         element.MaxValue = next->NeedExp();
         SavePlayerInfo();
+        if (rose) *rose = element.ElementType;
         return element.Level;
     }
     return -1;
@@ -272,8 +275,51 @@ RoleData* ArchiveComponent::GetRoleDataById(std::int32_t id) {
 
 void ArchiveComponent::AddRole(std::int32_t id) {
     if (!Ready("AddRole")) return;
+    // A second record of one heroine would split her affection and her love points.
+    if (GetRoleDataById(id)) {
+        Log::Warning("AddRole: heroine {0} is already in the save; not added again.", id);
+        return;
+    }
     m_player_model->RoleModels.emplace_back(id, 5);
     m_player_model->TotalLovePoint = AddClamped(m_player_model->TotalLovePoint, 5);
+    SavePlayerInfo();
+}
+
+} // namespace hs
+
+namespace hs {
+
+bool ArchiveComponent::AddLove(std::int32_t id, std::int32_t n) {
+    if (!Ready("AddLove")) return false;
+    RoleData* role = GetRoleDataById(id);
+    if (!role) {
+        Log::Warning("AddLove: heroine {0} has not joined this save; {1} affection not given.", id, n);
+        return false;
+    }
+    const int rose = role->GainLove(n);
+    if (rose > 0) {
+        m_player_model->TotalLovePoint = AddClamped(m_player_model->TotalLovePoint, rose);
+        // One notice per level; two levels at once are two rises to tell of.
+        for (int i = rose - 1; i >= 0; --i) {
+            const std::int32_t level = role->LoveLevel - i;
+            const DRLoveTitle* title = FindRow<DRLoveTitle>(level);
+            m_loveLevelUps.push_back({id, role->Name.value_or(""), level, title ? title->TitleName() : std::string()});
+        }
+    }
+    SavePlayerInfo();
+    return true;
+}
+
+bool ArchiveComponent::TakeLoveLevelUp(LoveLevelUp& out) {
+    if (m_loveLevelUps.empty()) return false;
+    out = std::move(m_loveLevelUps.front());
+    m_loveLevelUps.erase(m_loveLevelUps.begin());
+    return true;
+}
+
+void ArchiveComponent::RecordChoice(std::int32_t lineId, std::int32_t option) {
+    if (!Ready("RecordChoice")) return;
+    m_player_model->StoryChoices.Set(std::to_string(lineId), option);
     SavePlayerInfo();
 }
 

@@ -4,6 +4,7 @@
 #include "data/DRLoveTitle.h"
 #include "data/DRStoryChapter.h"
 #include "data/DRStoryVolume.h"
+#include "data/StoryRules.h"
 #include "platform/core/log.h"
 #include "player/Rows.h"
 #include "player/StoryEvents.h"
@@ -57,7 +58,7 @@ RoleData::RoleData(std::int32_t id, std::int32_t loveValue) : Id(id) {
     }
     LoveLevel = 0;
     LoveValue = loveValue;
-    LoveMaxValue = 100;
+    LoveMaxValue = LoveMaxValueOf(LoveLevel);
     Name = girl->RoleName();
     Birthday = girl->Birthday();
     Hobby = girl->Hobby();
@@ -67,6 +68,38 @@ RoleData::RoleData(std::int32_t id, std::int32_t loveValue) : Id(id) {
     else
         Log::Error("LoveTitle 表无数据 id={0}", LoveLevel);
     LovePhotoBgs = girl->LovePhotoBgs();
+}
+
+std::int32_t RoleData::LoveMaxValueOf(std::int32_t level) {
+    const std::int64_t mark = 10 * (static_cast<std::int64_t>(level < 0 ? 0 : level) + 1);
+    return mark > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(mark);
+}
+
+std::int64_t RoleData::TotalLove() const {
+    // 10 + 20 + … + 10 × LoveLevel below her level.
+    const std::int64_t l = LoveLevel < 0 ? 0 : LoveLevel;
+    return 5 * l * (l + 1) + LoveValue;
+}
+
+int RoleData::GainLove(std::int32_t n) {
+    // Saves from before affection moved carry the old fixed mark (100); the rule decides now.
+    LoveMaxValue = LoveMaxValueOf(LoveLevel);
+    LoveValue = AddClamped(LoveValue, n);
+    if (LoveValue < 0) LoveValue = 0;
+    int rose = 0;
+    while (LoveValue >= LoveMaxValue) {
+        const DRLoveTitle* next = LoveLevel < INT32_MAX ? FindRow<DRLoveTitle>(LoveLevel + 1) : nullptr;
+        if (!next) {
+            LoveValue = LoveMaxValue;  // the last title: she can go no higher
+            break;
+        }
+        LoveValue -= LoveMaxValue;
+        LoveLevel += 1;
+        LoveMaxValue = LoveMaxValueOf(LoveLevel);
+        LoveTitle = next->TitleName();
+        ++rose;
+    }
+    return rose;
 }
 
 PlayerInfo::PlayerInfo() {
@@ -82,6 +115,43 @@ void PlayerInfo::Link(ModelLink::ChangedFn changed, EventBus* events) {
 void PlayerInfo::Unlink() {
     m_link.Unbind();
     StoryData.m_link.Unbind();
+}
+
+const RoleData* PlayerInfo::Role(std::int32_t id) const {
+    for (const RoleData& role : RoleModels)
+        if (role.Id == id) return &role;
+    return nullptr;
+}
+
+std::optional<std::int32_t> PlayerInfo::ChoiceAt(std::int32_t lineId) const {
+    if (const std::int32_t* n = StoryChoices.Find(std::to_string(lineId))) return *n;
+    return std::nullopt;
+}
+
+bool PlayerInfo::Holds(const StoryBranch& branch) const {
+    switch (branch.kind) {
+        case StoryBranch::Kind::Choice: return ChoiceAt(branch.A) == branch.B;
+        case StoryBranch::Kind::Love: {
+            const RoleData* role = Role(branch.A);
+            return role && role->TotalLove() >= branch.B;
+        }
+        case StoryBranch::Kind::Top: {
+            const RoleData* best = nullptr;
+            for (const RoleData& role : RoleModels)
+                if (!best || role.TotalLove() > best->TotalLove() || (role.TotalLove() == best->TotalLove() && role.Id < best->Id))
+                    best = &role;
+            return best && best->Id == branch.A;
+        }
+        case StoryBranch::Kind::Met: return Role(branch.A) != nullptr;
+        case StoryBranch::Kind::Invalid: return false;
+    }
+    return false;
+}
+
+int PlayerInfo::PickBranch(const std::vector<StoryBranch>& branches) const {
+    for (std::size_t i = 0; i < branches.size(); ++i)
+        if (Holds(branches[i])) return static_cast<int>(i);
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "shell/UIExtension.h"
 #include "shell/UIFormId.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -44,7 +46,19 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     }
 }
 
+constexpr std::string_view kElementWords[] = {"火", "水", "冰", "土", "风", "雷", "木", "光", "暗"};
+
 } // namespace
+
+std::string MagicLevelUpTip(FightElementType element, int level) {
+    const auto i = static_cast<std::size_t>(element);
+    const std::string_view word = i < std::size(kElementWords) ? kElementWords[i] : kElementWords[0];
+    return fmt::format("{0}魔力等级提升，当前等级：Lv.{1}", word, level);
+}
+
+std::string LoveLevelUpTip(const std::string& name, const std::string& title) {
+    return fmt::format("{0}对你的好感提升了：{1}", name, title);
+}
 
 ProcedureMainScene::ProcedureMainScene() = default;
 ProcedureMainScene::~ProcedureMainScene() = default;
@@ -164,9 +178,14 @@ void ProcedureMainScene::OnUpdate(ProcedureManager& owner, float elapseSeconds, 
         }
     }
 
-    const int lv = archive->LevelUpUpdate();
+    FightElementType rose = FightElementType::Fire;
+    const int lv = archive->LevelUpUpdate(&rose);
     if (lv >= 1)
-        if (IMainMenu* menu = MainMenu()) menu->ShowTips(fmt::format("火魔力等级提升，当前等级：Lv.{0}", lv));
+        if (IMainMenu* menu = MainMenu()) menu->ShowTips(MagicLevelUpTip(rose, lv));
+    // A heroine's rise, one a frame like the magic ones, once the dialogue is over.
+    ArchiveComponent::LoveLevelUp love;
+    if (archive->TakeLoveLevelUp(love))
+        if (IMainMenu* menu = MainMenu()) menu->ShowTips(LoveLevelUpTip(love.Name, love.Title));
 }
 
 void ProcedureMainScene::WarnMissingSegment(int segmentId) {
@@ -258,6 +277,16 @@ void ProcedureMainScene::doSegmentComplete(StoryBase story) {
     } else if (type == "AddRoleShi") {
         archive->AddRole(StoryValues::AddRoleShiGirlId);
         OpenRobotTips(params);
+    } else if (type == "AddRole") {
+        std::int32_t girlId = 0;
+        std::string robotText, problem;
+        if (!ParseAddRole(params, girlId, robotText, problem)) {
+            Log::Error("doSegmentComplete: AddRole '{0}' at {1}: {2}", params, story.ToString(), problem);
+        } else {
+            // The save refuses a heroine it already has; the robot still says its line.
+            archive->AddRole(girlId);
+            OpenRobotTips(robotText);
+        }
     } else {
         Log::Warning("doSegmentComplete: invalid segment CompleteTriggerType {0}", story.ToString());
     }

@@ -18,12 +18,19 @@
 #include "player/StoryBase.h"
 #include "shell/ProcedureBase.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
 namespace hs {
 
 class IMainMenu;
+enum class FightElementType : std::int32_t;
+
+// "水魔力等级提升，当前等级：Lv.2": the element that rose, with its new level.
+std::string MagicLevelUpTip(FightElementType element, int level);
+// "蓝汐对你的好感提升了：点头之交".
+std::string LoveLevelUpTip(const std::string& name, const std::string& title);
 class UIForm;
 class UIFormManager;
 struct OpenUIFormSuccessEventArgs;

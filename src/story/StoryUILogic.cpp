@@ -145,6 +145,8 @@ void StoryUILogic::OnOpen(const UserData& userData) {
     if (!segment) Log::Error("StoryUI: segment {0} is not in the StorySegment table", m_segment);
     m_cur_dialog_id = segment ? segment->DialogStartId() : 0;
     m_cur_story_dialog = GetStoryDialog(GameEntry::DataTable(), m_cur_dialog_id);
+    // Not left yet, only about to start: its effects run when the player leaves it.
+    m_lineLeft = true;
 
     if (nextText) nextText->SetActive(false);
     for (RoleSlot& slot : m_roles) {
@@ -170,13 +172,11 @@ void StoryUILogic::OnClose(bool isShutdown, const UserData& userData) {
 void StoryUILogic::nextSegment(int nextId) {
     if (m_ended) return;
     PlayUISound(UISoundId::DialogNext);
+    // The last line's effects run too: leaving it is leaving the line.
+    LeaveCurrentLine();
     if (nextId <= 0) {
         EndDialogue();
         return;
-    }
-    if (m_cur_story_dialog && !m_cur_story_dialog->OnEnd().empty()) {
-        m_segment_effect = CreateStoryEffect(m_cur_story_dialog->OnEnd() + "Effect");
-        if (m_segment_effect) m_segment_effect->Execute();
     }
 
     const DRStoryDialog* line = GetStoryDialog(GameEntry::DataTable(), nextId);
@@ -188,6 +188,7 @@ void StoryUILogic::nextSegment(int nextId) {
     }
     m_cur_dialog_id = nextId;
     m_cur_story_dialog = line;
+    m_lineLeft = false;
     m_content = kIndent + line->Content();
     m_contentUnits = Utf16Length(m_content);
     if (contentText) {
@@ -210,6 +211,29 @@ void StoryUILogic::nextSegment(int nextId) {
         m_next_dialog_id = line->NextId();
     }
     changeBg();
+}
+
+void StoryUILogic::LeaveCurrentLine() {
+    if (m_lineLeft || !m_cur_story_dialog) return;
+    m_lineLeft = true;
+    if (m_cur_story_dialog->OnEnd().empty()) return;
+    if (auto effect = RunStoryEffects(*m_cur_story_dialog)) m_segment_effect = std::move(effect);
+}
+
+void StoryUILogic::GoOn() {
+    if (m_ended) return;
+    int next = m_next_dialog_id;
+    if (m_cur_story_dialog && m_cur_story_dialog->IsBranch()) {
+        // The line's own effects count: they run before its conditions are read.
+        LeaveCurrentLine();
+        ArchiveComponent* archive = GameEntry::Archive();
+        if (archive && archive->HasPlayer()) {
+            const int picked = archive->m_player_model->PickBranch(m_cur_story_dialog->Branches());
+            if (picked >= 0) next = m_cur_story_dialog->Branches()[static_cast<std::size_t>(picked)].Target;
+            archive->RecordChoice(m_cur_dialog_id, picked + 1);
+        }
+    }
+    nextSegment(next);
 }
 
 void StoryUILogic::EndDialogue() {
@@ -246,13 +270,13 @@ void StoryUILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (m_need_choice) return;
     if (nextText) nextText->SetActive(true);
     if (PageTurnAsked()) {
-        nextSegment(m_next_dialog_id);
+        GoOn();
         return;
     }
     if (m_auto && UIExtension::IsOnTop(GameEntry::UI(), Form())) {
         m_autoWait += elapseSeconds;
         if (m_autoWait >= AutoDelay(CountCodePoints(m_cur_story_dialog ? m_cur_story_dialog->Content() : std::string())))
-            nextSegment(m_next_dialog_id);
+            GoOn();
     }
 }
 
@@ -465,6 +489,14 @@ void StoryUILogic::choiceBtnClick(GameObject& button) {
         return;
     }
     const int next = *target;
+    // The option's place (1-based) is what the save keeps: texts may be reworded later.
+    std::int32_t option = 1;
+    for (const auto& entry : m_cur_story_dialog->NextDic()) {
+        if (entry.first == key) break;
+        ++option;
+    }
+    if (ArchiveComponent* archive = GameEntry::Archive(); archive && archive->HasPlayer())
+        archive->RecordChoice(m_cur_dialog_id, option);
     hideChioceBtn();
     nextSegment(next);
 }

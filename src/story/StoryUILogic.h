@@ -50,8 +50,12 @@ public:
         std::string speaker, text;
     };
 
-    // Moves to line nextId, or ends the dialogue when nextId <= 0.
+    // Leaves the current line (its effects run, once) and moves to line nextId, or ends
+    // the dialogue when nextId <= 0.
     void nextSegment(int nextId);
+    // The player goes on from a revealed line without buttons: NextId, or at a branch
+    // line the first rule that holds (recorded in the save), NextId when none does.
+    void GoOn();
     void changeBg();
     void leftRoleChange();
     void midRoleChange();
@@ -111,6 +115,8 @@ private:
     void ShowAutoState();
     // Fires StoryDialogEndEvent for the position read on open and closes at once.
     void EndDialogue();
+    // Runs the current line's OnEnd effects unless they have run already.
+    void LeaveCurrentLine();
     GameObject* TakeChoiceButton();
     void GiveBackChoiceButton(GameObject* button);
 
@@ -138,6 +144,7 @@ private:
     float m_DialogTypewriteInternal = kTypewriteInterval;
     float m_DialogTypewriteTime = 0;
     std::shared_ptr<IStorySegmentEffect> m_segment_effect;
+    bool m_lineLeft = false;             // the current line's effects have run
     bool m_ended = false;
 
     // History and auto mode.

@@ -23,11 +23,11 @@ std::string Elements(int fireUnlocked) {
 
 std::string NewPlayerJson() {
     return std::string(R"({"MiniGameData":{"Datas":{"LinkGame":{"Type":0,"Count":0},"BubbleGame":{"Type":1,"Count":0}},"AllCompleteCount":0},)") +
-           R"("RoleModels":[{"Id":1,"LoveLevel":0,"LoveValue":0,"LoveMaxValue":100,"Name":"兰溪","LoveTitle":"陌生人","Birthday":"7月7日","Hobby":"烘焙\"星星\"和海","HeadPath":"head_lanxi","LovePhotoBgs":["photo_1","photo_2","","photo_4"],)" +
+           R"("RoleModels":[{"Id":1,"LoveLevel":0,"LoveValue":0,"LoveMaxValue":10,"Name":"兰溪","LoveTitle":"陌生人","Birthday":"7月7日","Hobby":"烘焙\"星星\"和海","HeadPath":"head_lanxi","LovePhotoBgs":["photo_1","photo_2","","photo_4"],)" +
            "\"FightData\":" + Elements(0) + "}]," +
            R"("StoryData":{"StoryUnlocked":{"Volume":1,"Chapter":10001,"Segment":0},"StoryComplete":{"Volume":0,"Chapter":0,"Segment":0},"StoryGoing":{"Volume":0,"Chapter":0,"Segment":0}},)" +
            "\"FightData\":" + Elements(1) + "," +
-           R"("GuideData":{"NewPlayerTag":false,"MiniGameUnlock":false,"StatusUnlock":false,"DiaryUnlock":false},"TotalLovePoint":0,"MainRoleId":1})";
+           R"("GuideData":{"NewPlayerTag":false,"MiniGameUnlock":false,"StatusUnlock":false,"DiaryUnlock":false},"TotalLovePoint":0,"MainRoleId":1,"StoryChoices":{}})";
 }
 
 using PlayerModel = PlayerTest;
@@ -126,14 +126,19 @@ TEST_F(PlayerModel, Love2ExpTurnsOnePointIntoAThousandFireExperience) {
     EXPECT_EQ(Player().FightData.Element(FightElementType::Fire)->CurValue, 990);
 }
 
-// Guards against AddRole deduplicating, or GetRoleDataById answering a later entry.
-TEST_F(PlayerModel, AddRoleTwiceKeepsBothEntriesAndLookupFindsTheFirst) {
+// Guards against a heroine joining twice (two records would split her affection and pay
+// the love points twice), or GetRoleDataById answering a later entry.
+TEST_F(PlayerModel, AddRoleTwiceKeepsOneEntryAndLookupFindsIt) {
     Archive().LoadPlayerInfo("p");
     const int points = Player().TotalLovePoint;
+    LogCapture log;
     Archive().AddRole(2);
     Archive().AddRole(2);
-    ASSERT_EQ(Player().RoleModels.size(), 3u);
-    EXPECT_EQ(Player().TotalLovePoint, points + 10);
+    Archive().AddRole(1);
+    ASSERT_EQ(Player().RoleModels.size(), 2u);
+    EXPECT_EQ(Player().TotalLovePoint, points + 5);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "AddRole: heroine 2 is already in the save; not added again."));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "AddRole: heroine 1 is already in the save; not added again."));
     EXPECT_EQ(Archive().GetRoleDataById(2), &Player().RoleModels[1]);
     EXPECT_EQ(Player().RoleModels[1].LoveValue, 5);
     EXPECT_EQ(Player().RoleModels[1].Name, "诗音");

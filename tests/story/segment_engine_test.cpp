@@ -149,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"UnlockTwo", "Unlock", "Status,Diary", {}, {"Status", "Diary"}, {}, 0, 0, 0, 1, 0},
         ActionCase{"UnlockUnknownStillAppliesTheRest", "Unlock", "Magic,MiniGame", {}, {"Magic", "MiniGame"}, {}, 0, 0, 0, 1, 0},
         ActionCase{"AddRoleShi", "AddRoleShi", "诗音加入了", {}, {}, {"诗音加入了"}, 0, 0, 0, 2, 5},
+        ActionCase{"AddRole", "AddRole", "3|小葵加入了|滴", {}, {}, {"小葵加入了|滴"}, 0, 0, 0, 2, 5},
+        ActionCase{"AddRoleAlreadyThereOnlyTalks", "AddRole", "1|又见面了", {}, {}, {"又见面了"}, 0, 0, 0, 1, 0},
+        ActionCase{"AddRoleNoIdDoesNothing", "AddRole", "小葵|加入了", {}, {}, {}, 0, 0, 0, 1, 0},
         ActionCase{"Unknown", "Dance", "x", {}, {}, {}, 0, 0, 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -222,7 +225,7 @@ TEST_F(SegmentEngineTest, LastChapterOfAVolumeCompletesTheVolumeAFrameLater) {
     EXPECT_EQ(archive->m_story_model->StoryUnlocked.Chapter, 10003) << "the completion was not saved";
 }
 
-// Guards the level-up report: one tip per frame, naming fire magic whichever element rose.
+// Guards the level-up report: one tip per frame, each naming the element that rose.
 TEST_F(SegmentEngineTest, OneLevelUpTipPerFrame) {
     Story(Segment(10001001, "", "", "Tips"));
     NewSlot();
@@ -231,7 +234,7 @@ TEST_F(SegmentEngineTest, OneLevelUpTipPerFrame) {
     archive->AddFightExp("Water", 11);
     const std::uint64_t first = Frame() + 1;
     app->Step(3);
-    ASSERT_EQ(Probe().tips, (std::vector<std::string>{"火魔力等级提升，当前等级：Lv.2", "火魔力等级提升，当前等级：Lv.2"}));
+    ASSERT_EQ(Probe().tips, (std::vector<std::string>{"火魔力等级提升，当前等级：Lv.2", "水魔力等级提升，当前等级：Lv.2"}));
     EXPECT_EQ(Probe().tipFrames, (std::vector<std::uint64_t>{first, first + 1}));
     EXPECT_EQ(archive->m_fight_data->Element(FightElementType::Water)->Level, 2);
 }
