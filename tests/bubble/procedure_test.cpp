@@ -402,4 +402,27 @@ TEST_F(BubbleGame, NoManagerInTheSceneIsLoggedAndNothingStarts) {
     EXPECT_FALSE(Proc()->m_isReady);
 }
 
+// Guards against a switch of apps mid-shot eating the round: leaving opens the pause
+// panel as the pause button does, nothing flies or counts down while away, and the
+// player resumes from the panel.
+TEST_F(BubbleGame, LeavingMidRoundOpensThePausePanel) {
+    EnterBubbleScene();
+    ASSERT_TRUE(Shoot(-80));
+    app->Step(2);
+    const float left = Manager()->gameTime;
+    engine->SetInBackground(true);
+    app->Step();
+    EXPECT_TRUE(Manager()->m_Pause);
+    EXPECT_TRUE(Screen()->PausePanelObject->ActiveInHierarchy());
+    app->StepSeconds(20);
+    engine->SetInBackground(false);
+    app->StepSeconds(2);
+    EXPECT_TRUE(Screen()->PausePanelObject->ActiveInHierarchy());
+    EXPECT_EQ(Manager()->gameTime, left);
+    Tap(Screen()->m_pausePanel->m_continueBtn->gameObject());
+    app->StepSeconds(1);
+    EXPECT_FALSE(Manager()->m_Pause);
+    EXPECT_LT(Manager()->gameTime, left - 0.5f);
+}
+
 } // namespace

@@ -367,4 +367,20 @@ TEST(DialogueTextTest, CountsSixteenBitUnits) {
 }
 
 } // namespace
+// Guards against the text running on (and the line ending) while the player is in
+// another app: the reveal picks up where it was.
+TEST_F(DialoguePlayerTest, RevealWaitsWhileTheAppIsAway) {
+    Lines({{101, "蓝汐", "你好呀，新生，欢迎来到学院。", "", 0}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    app->Step(6);
+    const float shown = d->RevealedCharacters();
+    engine->SetInBackground(true);
+    app->StepSeconds(5);
+    EXPECT_EQ(d->RevealedCharacters(), shown);
+    engine->SetInBackground(false);
+    app->Step(2);
+    EXPECT_FLOAT_EQ(d->RevealedCharacters(), shown + 1.0f);
+}
+
 } // namespace hs::test

@@ -47,8 +47,17 @@ void Engine::RunPhase(FramePhase phase, float dt, float realDt) {
         }
 }
 
+void Engine::SetInBackground(bool inBackground) {
+    if (inBackground == m_background) return;
+    m_background = inBackground;
+    m_backgroundFramePending = inBackground;
+    events.Fire<AppBackgroundEvent>(this, inBackground);
+}
+
 void Engine::Frame(float realSeconds) {
-    time.Advance(realSeconds);
+    // Time spent away is not game time: the first frame back starts from where we left.
+    time.Advance(m_background ? 0.0f : realSeconds);
+    m_backgroundFramePending = false;
     const float dt = time.DeltaTime(), rdt = time.RealDeltaTime();
     routines.SetFrame(time.FrameCount());
     resources->Update();

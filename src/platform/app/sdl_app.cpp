@@ -60,16 +60,29 @@ SdlApp::~SdlApp() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// Away when the window lost the focus or cannot be seen (a hidden tab, a minimised
+// window) or the phone put the app in the background.
+void SdlApp::UpdateBackground() { m_engine.SetInBackground(!m_focused || m_hidden || m_appAway); }
+
 void SdlApp::PumpEvents() {
     InputQueue* in = m_engine.Get<InputQueue>();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: m_quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: m_appAway = true; UpdateBackground(); break;
+        case SDL_APP_DIDENTERFOREGROUND: m_appAway = false; UpdateBackground(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && in) in->Push({InputEvent::Kind::FocusLost});
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && in) in->Push({InputEvent::Kind::FocusGained});
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                m_focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                if (in) in->Push({m_focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
+                UpdateBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                m_hidden = e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                UpdateBackground();
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 SDL_GetRendererOutputSize(m_win->renderer, &m_win->drawableW, &m_win->drawableH);
                 m_win->dirty = true;
             }
@@ -134,6 +147,12 @@ int SdlApp::Run() {
     while (!m_quit && !m_engine.ShutdownRequested()) {
         PumpEvents();
         if (m_quit) break;
+        if (m_engine.Sleeping()) {
+            // Away: nothing moves and nothing needs drawing until the player is back.
+            SDL_WaitEventTimeout(nullptr, 500);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>((now - last) / freq);
         last = now;

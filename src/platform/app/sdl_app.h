@@ -30,13 +30,18 @@ public:
     bool Ok() const { return m_ok; }
     // Runs frames until the window closes or the game shuts down.
     int Run();
+    // Turns the pending SDL events into input (and into the engine's background state).
+    // The browser's frame callback calls this and then Engine::Frame itself.
+    void PumpEvents();
+    bool QuitRequested() const { return m_quit; }
 
 private:
-    void PumpEvents();
+    void UpdateBackground();
     Engine& m_engine;
     SdlWindow* m_win = nullptr;
     bool m_ok = false;
     bool m_quit = false;
+    bool m_focused = true, m_hidden = false, m_appAway = false;
 };
 
 } // namespace hs
