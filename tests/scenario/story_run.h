@@ -53,6 +53,37 @@ struct StoryRun : ::testing::Test {
     std::map<int, std::uint64_t> linesSeen;
     std::vector<std::string> problems;  // a line shown cut short, and the like
 
+    // A content root of the shipped game whose tables a test may change; empty: the shipped one.
+    std::filesystem::path content;
+
+    // Makes `content`: the shipped Assets linked in, but for a copy of the tables.
+    std::filesystem::path CopyTables() {
+        namespace fs = std::filesystem;
+        const fs::path shipped = HS_ASSETS_DIR;
+        content = dir / "content";
+        fs::create_directories(content / "Assets/Res");
+        for (const auto& e : fs::directory_iterator(shipped))
+            if (e.path().filename() != "Res") fs::create_directory_symlink(e.path(), content / "Assets" / e.path().filename());
+        for (const auto& e : fs::directory_iterator(shipped / "Res")) {
+            const fs::path to = content / "Assets/Res" / e.path().filename();
+            if (e.path().filename() == "DataTables") fs::copy(e.path(), to, fs::copy_options::recursive);
+            else fs::create_directory_symlink(e.path(), to);
+        }
+        return content / "Assets/Res/DataTables";
+    }
+
+    // Starts the game over the content a test has prepared with CopyTables.
+    void Restart() {
+        run.reset();
+        engine.reset();
+        GameOptions o;
+        o.dataPath = (dir / "data").string();
+        o.contentRoot = content.string();
+        o.audio = false;
+        engine = CreateGame(o);
+        run = std::make_unique<ScriptRunner>(*engine);
+    }
+
     void SetUp() override {
         namespace fs = std::filesystem;
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();

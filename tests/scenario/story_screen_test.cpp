@@ -117,8 +117,8 @@ struct WholeStory : StoryRun {
         Do("click MainUI/Bottom/Tiles/MiniGameBtn");
         Do("until-visible MiniGameUI/Panel/IceGame/Enter 3");
         Do("click MiniGameUI/Panel/IceGame/Enter");
-        Do("until-visible BubbleGameUI/GameOverPanel/Panel/Exit 80");
-        Do("click BubbleGameUI/GameOverPanel/Panel/Exit");
+        Do("until-visible BubbleGameUI/GameOverPanel/Card/Exit 80");
+        Do("click BubbleGameUI/GameOverPanel/Card/Exit");
         ASSERT_TRUE(Until(10, [&] {
             return engine->procedures.IsCurrent<ProcedureMainScene>() && UIExtension::HasUIForm(UI(), UIFormId::MainUI);
         }));
@@ -161,6 +161,22 @@ TEST_F(WholeStory, EveryTipRobotTextAndLineIsShown) {
 // Guards against the second of two robot tips in a row being refused and lost (heroine 2
 // joins, then ice magic wakes): both panels show, one after the other, with no refusal.
 TEST_F(StoryRun, TwoRobotTipsInARowAreBothShown) {
+    // The shipped story no longer has such a pair (the content check forbids it), so the
+    // test makes one: segment 10004003's tip becomes a robot tip.
+    const std::filesystem::path tables = CopyTables();
+    {
+        std::ifstream in(tables / "StorySegment.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string rows = text.str();
+        const std::string::size_type at = rows.find("\t10004003\t");
+        ASSERT_NE(at, std::string::npos);
+        const std::string::size_type tips = rows.find("\tTips\t", at);
+        ASSERT_NE(tips, std::string::npos);
+        rows.replace(tips, 6, "\tRobotTips\t");
+        std::ofstream(tables / "StorySegment.txt", std::ios::trunc) << rows;
+    }
+    Restart();
     EnterAtChapter(1, 10004);
     StartOpenChapter();
     ProcedureMainScene* proc = engine->procedures.Get<ProcedureMainScene>();
