@@ -108,7 +108,6 @@ private:
     std::vector<Entry> m_services;
     std::vector<std::pair<FramePhase, PhaseFn>> m_phases;
     bool m_shutdown = false;
-    Engine* m_previous = nullptr;
 };
 
 } // namespace hs
