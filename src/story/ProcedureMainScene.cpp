@@ -116,7 +116,10 @@ void ProcedureMainScene::OnUpdate(ProcedureManager& owner, float elapseSeconds, 
     if (!story) return;
 
     const int seg = story->StoryGoing.Segment;
-    if (seg >= 1) {
+    // A segment that could not move on stays where it is, played out once, not again
+    // every frame; choosing a chapter (any new position) lifts the stop.
+    const bool halted = m_haltedAt && *m_haltedAt == story->StoryGoing;
+    if (seg >= 1 && !halted) {
         if (!m_hasSegmentTrigger) {
             doSegmentTrigger(seg);
         } else if (isSegmentComplete(seg)) {
@@ -216,7 +219,7 @@ void ProcedureMainScene::doSegmentComplete(StoryBase story) {
     } else {
         Log::Warning("doSegmentComplete: invalid segment CompleteTriggerType {0}", story.ToString());
     }
-    model->DoNextSegment(story);
+    if (!model->DoNextSegment(story)) m_haltedAt = story;
 }
 
 void ProcedureMainScene::OpenRobotTips(const std::string& text) {
@@ -254,6 +257,7 @@ void ProcedureMainScene::OnArchiveReturn(const ArchiveReturnEvent&) {
     // The next save starts its segment afresh, not with this save's half-done step.
     m_isInStory = false;
     m_hasSegmentTrigger = false;
+    m_haltedAt.reset();
     ChangeScene();
 }
 

@@ -12,6 +12,7 @@
 #include "player/StoryBase.h"
 #include "shell/ProcedureBase.h"
 
+#include <optional>
 #include <string>
 
 namespace hs {
@@ -71,6 +72,7 @@ private:
     bool m_isInStory = false;
     bool m_hasSegmentTrigger = false;
     int m_missingSegment = 0;
+    std::optional<StoryBase> m_haltedAt;  // a segment whose chapter has no row: not replayed
     Subscriptions m_subscriptions;
 };
 
