@@ -1,6 +1,7 @@
 #include "player/ArchiveInfo.h"
 
 #include "platform/services/data_table_store.h"
+#include "player/SlotNameForm.h"
 
 #include <fmt/format.h>
 
@@ -26,6 +27,13 @@ bool ArchiveInfo::AddNewArchive(std::string_view name) {
     Datas.Add(std::move(key), std::move(info));
     Changed();
     return true;
+}
+
+const ArchiveBaseInfo* ArchiveInfo::FindLookAlike(std::string_view name) const {
+    const std::string form = SlotNameForm(name);
+    for (const auto& [key, header] : Datas)
+        if (SlotNameForm(key) == form) return &header;
+    return nullptr;
 }
 
 } // namespace hs

@@ -162,7 +162,7 @@ void StoryData::DoChapter(StoryBase storyBase) {
     Changed();
 }
 
-void StoryData::DoNextSegment(StoryBase storyBase) {
+bool StoryData::DoNextSegment(StoryBase storyBase) {
     const DRStoryChapter* chapter = FindRow<DRStoryChapter>(storyBase.Chapter);
     if (!chapter) {
         // Without the row the chapter's end is unknown; stay put rather than run past it.
@@ -174,6 +174,7 @@ void StoryData::DoNextSegment(StoryBase storyBase) {
         m_link.Fire<ChapterComplateEvent>(this, storyBase);
     }
     Changed();
+    return chapter != nullptr;
 }
 
 void StoryData::CompleteChapter(StoryBase storyBase) {

@@ -165,7 +165,8 @@ struct StoryData {
 
     // Story operations; all but InitDoing and ClearDoing end with Changed().
     void DoChapter(StoryBase storyBase);
-    void DoNextSegment(StoryBase storyBase);
+    // False (logged) when the chapter has no row: its end is unknown, nothing moves.
+    bool DoNextSegment(StoryBase storyBase);
     void CompleteChapter(StoryBase storyBase);
     void UnlockNextChapter(StoryBase storyBase);
     void CompleteVolume(StoryBase storyBase);

@@ -169,7 +169,10 @@ void ProcedureMainScene::OnUpdate(ProcedureManager& owner, float elapseSeconds, 
 
     const bool robotTipsWaiting = ServeRobotTips();
     const int seg = story->StoryGoing.Segment;
-    if (seg >= 1 && !robotTipsWaiting) {
+    // A segment that could not move on stays where it is, played out once, not again
+    // every frame; choosing a chapter (any new position) lifts the stop.
+    const bool halted = m_haltedAt && *m_haltedAt == story->StoryGoing;
+    if (seg >= 1 && !halted && !robotTipsWaiting) {
         if (!m_hasSegmentTrigger) {
             doSegmentTrigger(seg);
         } else if (isSegmentComplete(seg)) {
@@ -290,7 +293,7 @@ void ProcedureMainScene::doSegmentComplete(StoryBase story) {
     } else {
         Log::Warning("doSegmentComplete: invalid segment CompleteTriggerType {0}", story.ToString());
     }
-    model->DoNextSegment(story);
+    if (!model->DoNextSegment(story)) m_haltedAt = story;
 }
 
 void ProcedureMainScene::OpenRobotTips(const std::string& text) {
@@ -343,6 +346,7 @@ void ProcedureMainScene::OnArchiveReturn(const ArchiveReturnEvent&) {
     m_isInStory = false;
     m_hasSegmentTrigger = false;
     m_robotQueue.clear();  // that save's tips are not this one's
+    m_haltedAt.reset();
     ChangeScene();
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace hs {
@@ -101,6 +102,7 @@ private:
     int m_robotSerial = 0;   // the robot panel asked for, until it opened or failed
     int m_storySerial = 0;   // the dialogue asked for, until it opened or failed
     float m_retryWait = 0;   // real seconds until a failed form is asked for again
+    std::optional<StoryBase> m_haltedAt;  // a segment whose chapter has no row: not replayed
     Subscriptions m_subscriptions;
 };
 

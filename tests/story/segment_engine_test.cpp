@@ -65,6 +65,26 @@ TEST_F(SegmentEngineTest, ThreeSegmentsOneStepPerFrame) {
     EXPECT_EQ(Probe().robot, std::vector<std::string>{"小零在这里"}) << "the last segment was triggered again";
 }
 
+// Guards against a segment whose chapter has no row being played again every frame: it
+// plays out once, the story stays where it was, the missing row is logged once, and a
+// chapter chosen afterwards plays normally.
+TEST_F(SegmentEngineTest, ASegmentOfAChapterWithoutARowPlaysOnceAndStays) {
+    Story(Segment(10009001, "Tips", "迷路的一段", "DialogEnd", "", "Tips", "段落结束") +
+          Segment(10001001, "Tips", "第一章开始", "Tips"));
+    NewSlot();
+    EnterMainScene();
+    LogCapture log;
+    StoryModel().DoChapter(StoryBase(1, 10009, 10009001));
+    app->Step(30);
+    EXPECT_EQ(Probe().tips, (std::vector<std::string>{"迷路的一段", "段落结束"}));
+    EXPECT_EQ(StoryModel().StoryGoing, StoryBase(1, 10009, 10009001));
+    EXPECT_EQ(log.Count(LogLevel::Error, "StoryChapter 表无数据 id=10009 (volume=1 chapter=10009 segment=10009001)"), 1);
+
+    StartChapter();
+    app->Step(3);
+    EXPECT_EQ(Probe().tips.back(), "第一章开始");
+}
+
 // Guards the trigger/complete split: an empty trigger with "DialogEnd" completes in the
 // frame after the one in which it became current, not in the same one.
 TEST_F(SegmentEngineTest, EmptyTriggerCompletesTheFrameAfter) {
