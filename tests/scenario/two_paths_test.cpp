@@ -8,6 +8,7 @@
 #include "game/ScriptRunner.h"
 #include "platform/core/log.h"
 #include "platform/services/ui_form_manager.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -233,6 +234,14 @@ struct TwoPaths : ::testing::Test {
         EXPECT_TRUE(Until(10, [&] { return Dialogue() != nullptr; })) << "the opening did not start";
         PlayDialogue();
         BackToTheMenu();
+        if (lanxi) {
+            // The opening already brings her to her first level; the menu says so.
+            std::string tip;
+            EXPECT_TRUE(Until(6, [&] { return run->TextOf("MainUI/TipsImage/Text", tip) && tip == "蓝汐对你的好感提升了：点头之交"; }))
+                << "no news of her first level, the banner shows '" << tip << "'";
+            App().StepSeconds(0.8f);
+            Shot("menu_love_tip.png");
+        }
         for (int chapter = 10001; chapter <= kLastChapter; ++chapter) {
             StartNextChapter();
             PlayChapter(chapter);
@@ -245,6 +254,28 @@ struct TwoPaths : ::testing::Test {
         r.lanxiAlbum = AlbumOf(1, std::string("album_lanxi_") + (lanxi ? "lanxi" : "shiyin") + "_path");
         r.shiyinAlbum = AlbumOf(2, std::string("album_shiyin_") + (lanxi ? "lanxi" : "shiyin") + "_path");
         r.diaryOfChapter5 = DiaryUILogic::ChapterText(10005);
+        // The diary screen shows the same: volume 1, chapter 5.
+        Step("click MainUI/Bottom/Tiles/DiaryBtn");
+        EXPECT_TRUE(Until(3, [&] { return Has(UIFormId::DiaryUI); }));
+        if (auto* diary = dynamic_cast<DiaryUILogic*>(UIExtension::GetUIForm(GameEntry::UI(), UIFormId::DiaryUI))) {
+            App().StepSeconds(0.5f);
+            diary->VolumeDropdown()->SetValue(1);
+            App().StepSeconds(0.5f);
+            run->Drag({540, 860}, {540, 520}, 0.4f);  // chapter 5 lies below the fold
+            App().StepSeconds(1.0f);
+            GameObject* fifth = nullptr;
+            for (int i : diary->ChapterList()->VisibleIndices())
+                if (GameObject* cell = diary->ChapterList()->CellAt(i))
+                    if (auto* c = cell->GetComponent<DiaryChapterCell>(); c && c->ChapterId() == 10005) fifth = cell;
+            ClickObject(fifth);
+            App().StepSeconds(0.8f);
+            std::vector<std::string> shown;
+            for (const auto& item : diary->TextList()->items) shown.push_back(item.Message);
+            EXPECT_EQ(shown, r.diaryOfChapter5);
+            Shot(std::string("diary_") + (lanxi ? "lanxi" : "shiyin") + ".png");
+            Step("click DiaryUI/Panel/Close");
+            App().StepSeconds(0.5f);
+        }
         return r;
     }
     void BackToTheSlotList() {
