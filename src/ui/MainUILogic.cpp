@@ -13,6 +13,7 @@
 #include "shell/RobotUIParams.h"
 #include "shell/UIExtension.h"
 #include "shell/UISoundId.h"
+#include "ui/AffectionText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -139,8 +140,7 @@ void MainUILogic::OnOpen(const UserData& userData) {
     const RoleData* role = archive->GetRoleDataById(player->MainRoleId);
     if (!role) Log::Warning("MainUI: the save has no heroine with id {0}.", player->MainRoleId);
     if (m_TopLoveInfo.m_RoleName) m_TopLoveInfo.m_RoleName->SetText(role ? role->Name.value_or("") : "");
-    if (m_TopLoveInfo.m_RoleLaveValue)
-        m_TopLoveInfo.m_RoleLaveValue->SetText("好感度：" + std::to_string(role ? role->LoveValue : 0));
+    if (m_TopLoveInfo.m_RoleLaveValue) m_TopLoveInfo.m_RoleLaveValue->SetText(role ? LoveLineText(*role) : "好感度：0");
     if (m_TopLoveInfo.m_TotalLovePoint) m_TopLoveInfo.m_TotalLovePoint->SetText(std::to_string(player->TotalLovePoint));
 }
 
@@ -155,6 +155,12 @@ void MainUILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (!archive || !archive->HasPlayer() || !m_TopLoveInfo.m_TotalLovePoint) return;
     const std::string text = std::to_string(archive->m_player_model->TotalLovePoint);
     if (m_TopLoveInfo.m_TotalLovePoint->Text() != text) m_TopLoveInfo.m_TotalLovePoint->SetText(text);
+    // Affection moves now (a tip announces a new level): the card follows it too.
+    if (m_ProcedureMain && m_TopLoveInfo.m_RoleLaveValue)
+        if (const RoleData* role = archive->GetRoleDataById(archive->m_player_model->MainRoleId)) {
+            const std::string love = LoveLineText(*role);
+            if (m_TopLoveInfo.m_RoleLaveValue->Text() != love) m_TopLoveInfo.m_RoleLaveValue->SetText(love);
+        }
 }
 
 void MainUILogic::setBtnLocked(Button* button) {

@@ -279,6 +279,24 @@ TEST_F(SegmentEngineTest, NoLevelUpTipWhileADialoguePlays) {
     EXPECT_EQ(Probe().tipFrames[0], after);
 }
 
+// Guards the heroine's news: a rise during a dialogue is told on the menu once the
+// dialogue is over, naming her and her new title, next to a magic rise that names its element.
+TEST_F(SegmentEngineTest, AHeroinesRiseIsToldAfterTheDialogue) {
+    Story(Segment(10001001, "Dialog", "", "DialogEnd", "", "", "", 101) + Segment(10001002, "", "", "Tips"),
+          Dialog({101, "蓝汐", "谢谢你。", "", 0, "", "", "", "", "AddLove:1:+12"}));
+    NewSlot();
+    EnterMainScene();
+    StartChapter();
+    app->Step();
+    archive->AddFightExp("Ice", 11);
+    PlayOneLineDialogue();
+    app->Step();  // the dialogue ends, and her affection rises as the line is left
+    EXPECT_EQ(archive->GetRoleDataById(1)->LoveLevel, 1);
+    EXPECT_TRUE(Probe().tips.empty()) << "news told under the dialogue";
+    app->Step(3);
+    EXPECT_EQ(Probe().tips, (std::vector<std::string>{"冰魔力等级提升，当前等级：Lv.2", "蓝汐对你的好感提升了：熟人"}));
+}
+
 // Guards the wait for the main menu: a chapter resumed on entry does not open its dialogue
 // before the menu, where the menu would cover it and hide it for good.
 TEST_F(SegmentEngineTest, ResumedDialogueOpensAboveTheMainMenu) {

@@ -224,26 +224,26 @@ TEST_F(MainMenuTest, TipRoutineOutlivesTheMenuClosingAndStopsWhenItsObjectIsDest
     SUCCEED();
 }
 
-// Guards against the love points going stale while the menu is open, and the affection
-// text changing before the next opening.
-TEST_F(MainMenuTest, LovePointsFollowTheSaveWhileAffectionWaitsForTheNextOpening) {
+// Guards against the love points or the main heroine's affection going stale while the
+// menu is open: a rise with its new title shows on the card at once.
+TEST_F(MainMenuTest, LovePointsAndAffectionFollowTheSaveWhileOpen) {
     NewSlot();
-    Player().RoleModels[0].LoveValue = 7;
+    archive->AddLove(1, 7);
     EnterMainScene();
     const TopLoveInfo& top = menu->TopInfo();
     EXPECT_EQ(TextOf(top.m_RoleName), "蓝汐");
-    EXPECT_EQ(TextOf(top.m_RoleLaveValue), "好感度：7");
+    EXPECT_EQ(TextOf(top.m_RoleLaveValue), "好感度：7/10\u3000初识");
     EXPECT_EQ(TextOf(top.m_TotalLovePoint), "0");
 
     archive->AddRole(2);
-    Player().RoleModels[0].LoveValue = 30;
+    archive->AddLove(1, 8);  // level 1: 5 of 20, and a love point
     app->Step();
-    EXPECT_EQ(TextOf(top.m_TotalLovePoint), "5");
-    EXPECT_EQ(TextOf(top.m_RoleLaveValue), "好感度：7");
+    EXPECT_EQ(TextOf(top.m_TotalLovePoint), "6");
+    EXPECT_EQ(TextOf(top.m_RoleLaveValue), "好感度：5/20\u3000朋友");
 
     CloseMenu();
     ReopenMenu();
-    EXPECT_EQ(TextOf(menu->TopInfo().m_RoleLaveValue), "好感度：30");
+    EXPECT_EQ(TextOf(menu->TopInfo().m_RoleLaveValue), "好感度：5/20\u3000朋友");
 }
 
 // Guards against the menu filling its top card for someone who did not open it.

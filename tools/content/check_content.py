@@ -304,10 +304,12 @@ for s in seg_order:
         ch = parse_rule(i)
         return [t for _, t in ch] if ch else ([dlg[i][3]] if dlg[i][3] > 0 else [])
     entry = {segs[s][1]: {("", "", "", "")}}
-    # forward propagation in id order is enough: lines only point forward in our tables
-    todo = sorted(i for i in dlg if i // 100 == s)
-    for i in todo:
-        if i not in entry: continue
+    # states flow along every edge until nothing changes (branch lines jump back to
+    # where the story rejoins, so id order is not enough)
+    todo = [segs[s][1]]
+    while todo:
+        i = todo.pop()
+        if i not in dlg: continue
         who, text, rule, nid, _a, bg, l, m, r, fx = dlg[i]
         out = set()
         for st in entry[i]:
@@ -316,8 +318,9 @@ for s in seg_order:
                 if v: st[k] = v
             out.add(tuple(st))
         for t in succ(i):
-            if t <= i: warn("dialog %d: goes back to %d" % (i, t))
+            before = len(entry.get(t, ()))
             entry.setdefault(t, set()).update(out)
+            if len(entry[t]) != before: todo.append(t)
     for i, sts in entry.items():
         if len(sts) > 1 and i in dlg:
             differ = [k for k in range(4) if len({st[k] for st in sts}) > 1]
