@@ -429,6 +429,37 @@ TEST_F(StoryRun, EveryShippedTextFitsItsBox) {
     ASSERT_NE(button, nullptr);
     engine->Get<UiSystem>()->LayoutPass();
     check("line", d->ContentText(), lines);
+    // Set as a book: no paragraph ends on a lone character where it could be avoided, no
+    // name the tables know is split over two lines.
+    {
+        Label& box = *d->ContentText();
+        const Rect r = box.gameObject().GetComponent<RectTransform>()->CanvasRect();
+        TextStyle st;
+        st.fontSize = box.fontSize;
+        st.lineSpacing = box.lineSpacing;
+        const std::vector<std::u32string>& names = renderer.Fonts().KeepTogether();
+        EXPECT_GT(names.size(), 5u) << "the table's names were not handed to the layout";
+        int wrapped = 0;
+        for (const std::string& t : lines)
+            for (float scale : {0.5f, 1.0f}) {
+                const TextLayout layout = renderer.Fonts().Layout(t, st, r.w, r.h, scale);
+                if (layout.lines.size() < 2) continue;
+                ++wrapped;
+                const std::u32string cps = DecodeUtf8(t);
+                int letters = 0;
+                for (int k = layout.lines.back().begin; k < layout.lines.back().end; ++k)
+                    letters += IsCjk(cps[static_cast<std::size_t>(k)]) && !IsClosingPunctuation(cps[static_cast<std::size_t>(k)]) ? 1 : 0;
+                if (letters == 1) problems.push_back(fmt::format("lone last character at x{0}: {1}", scale, t));
+                for (std::size_t k = 1; k < layout.lines.size(); ++k) {
+                    const auto at = static_cast<std::size_t>(layout.lines[k].begin);
+                    for (const std::u32string& name : names)
+                        for (std::size_t p = cps.find(name); p != std::u32string::npos; p = cps.find(name, p + 1))
+                            if (p < at && at < p + name.size())
+                                problems.push_back(fmt::format("'{0}' split at x{1}: {2}", EncodeUtf8(name), scale, t));
+                }
+            }
+        EXPECT_GT(wrapped, 100) << "the lines should wrap often enough for this to mean something";
+    }
     check("speaker", d->SpeakerText(), speakers);
     check("choice", button->Find("Text")->GetComponent<Label>(), choices);
     GameEntry::Objects().Destroy(button);
