@@ -10,6 +10,10 @@
 #include "platform/ui/scroll_rect.h"
 #include "shell/RobotUIParams.h"
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
 #include <fstream>
 
 namespace hs::test {
@@ -354,6 +358,129 @@ TEST_F(StoryRun, TheWheelScrollsTheListUnderThePointer) {
     const float up = list->ScrollOffset().y;
     Do("wheel 2 540 80");  // over the title, not the list
     EXPECT_FLOAT_EQ(list->ScrollOffset().y, up);
+}
+
+// Where `text` does not fit `label`'s box at `scale` device px per canvas px, or empty.
+std::string Overflow(Renderer& renderer, Label& label, const std::string& text, float scale) {
+    const Rect r = label.gameObject().GetComponent<RectTransform>()->CanvasRect();
+    TextStyle st;
+    st.fontSize = label.fontSize;
+    st.bold = label.bold;
+    st.hAlign = label.hAlign;
+    st.vAlign = label.vAlign;
+    st.wrap = label.wrap;
+    st.lineSpacing = label.lineSpacing;
+    const TextLayout layout = renderer.Fonts().Layout(text, st, r.w, r.h, scale);
+    const float slack = 1.0f;  // a pixel of rounding
+    if (layout.width > r.w * scale + slack)
+        return fmt::format("{0:.0f} px wide in {1:.0f} at x{2}", layout.width / scale, r.w, scale);
+    if (layout.height > r.h * scale + slack)
+        return fmt::format("{0} lines, {1:.0f} px high in {2:.0f} at x{3}", layout.lines.size(), layout.height / scale, r.h, scale);
+    return {};
+}
+
+// Guards against a text drawn over its box's edge: every shipped tip on the menu's banner,
+// every robot text in the robot panel, every line, speaker and choice in the dialogue,
+// laid out in the real forms' boxes for a 540x960 and a 1080x1920 window; and against a
+// panel behind those texts that lets the screen under it show through.
+TEST_F(StoryRun, EveryShippedTextFitsItsBox) {
+    EnterAtChapter(1, 10001);
+    const Promised promised = PromisedByTheTables(Tables());
+    std::set<std::string> tips = promised.tips, robot = promised.robot, lines, speakers, choices;
+    tips.insert("火魔力等级提升，当前等级：Lv.99");
+    robot.insert(MainUILogic::RobotHint);
+    for (const DRStoryDialog* line : Tables().GetDataTable<DRStoryDialog>()->GetAllDataRows()) {
+        lines.insert(StoryUILogic::kIndent + line->Content());
+        if (!line->RoleName().empty()) speakers.insert(line->RoleName());
+        for (const auto& [text, target] : line->NextDic()) choices.insert(text);
+    }
+    auto longest = [](const std::set<std::string>& texts) {
+        return *std::max_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return CountCodePoints(a) < CountCodePoints(b); });
+    };
+    const char* shots = std::getenv("HS_SHOTS_DIR");
+    std::vector<std::string> thin;  // panels one can see through
+    auto opaque = [&](const std::string& path) {
+        GameObject* o = run->Find(path);
+        Image* image = o ? o->GetComponent<Image>() : nullptr;
+        if (!image || image->color.a < 0.9f) thin.push_back(path);
+    };
+
+    auto* menu = Form<MainUILogic>(UIFormId::MainUI);
+    menu->ShowTips(longest(tips));
+    StepSeconds(1.2f);
+    if (shots) Do(std::string("screenshot ") + shots + "/tip.png");
+    EXPECT_GE(menu->TipsBackground()->color.a, 0.9f);
+
+    UIExtension::OpenUIForm(UI(), UIFormId::RobotUI, RobotUIParams(longest(robot)));
+    ASSERT_TRUE(Until(2, [&] { return Readable(Form(UIFormId::RobotUI)); }));
+    if (shots) Do(std::string("screenshot ") + shots + "/robot.png");
+    opaque("RobotUI/Panel/Bubble");
+    engine->Get<UiSystem>()->LayoutPass();
+    std::vector<std::string> problems;
+    Renderer& renderer = *GameEntry::Render();
+    auto check = [&](const char* what, Label* label, const std::set<std::string>& texts) {
+        ASSERT_NE(label, nullptr) << what;
+        for (const std::string& t : texts)
+            for (float scale : {0.5f, 1.0f})
+                if (std::string o = Overflow(renderer, *label, t, scale); !o.empty())
+                    problems.push_back(std::string(what) + ": " + o + ": " + t);
+    };
+    check("tip", menu->TipsText(), tips);
+    check("robot", Form<RobotUILogic>(UIFormId::RobotUI)->TipsText(), robot);
+    // The robot's picture keeps off the menu's buttons and their names.
+    const Rect robotPicture = run->Find("RobotUI/Panel/Robot")->GetComponent<RectTransform>()->CanvasRect();
+    const Rect tiles = run->Find("MainUI/Bottom/Tiles")->GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_GT(robotPicture.y, tiles.y + tiles.h) << "the robot covers the menu's buttons";
+    Do("key escape");
+
+    StartOpenChapter();
+    ASSERT_TRUE(Until(10, [&] { return Readable(Form(UIFormId::StoryUI)); }));
+    auto* d = Form<StoryUILogic>(UIFormId::StoryUI);
+    opaque("StoryUI/DialogBox");
+    // A choice button made from the form's own template, beside the real ones.
+    std::ifstream in(fs::path(HS_ASSETS_DIR) / "Res/UI/UIForms/StoryUI.json", std::ios::binary);
+    const nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(layout.is_object());
+    GameObject* button = GameEntry::Objects().Instantiate(layout["components"][2]["choiceButton"], run->Find("StoryUI/Choices"));
+    ASSERT_NE(button, nullptr);
+    engine->Get<UiSystem>()->LayoutPass();
+    check("line", d->ContentText(), lines);
+    // Set as a book: no paragraph ends on a lone character where it could be avoided, no
+    // name the tables know is split over two lines.
+    {
+        Label& box = *d->ContentText();
+        const Rect r = box.gameObject().GetComponent<RectTransform>()->CanvasRect();
+        TextStyle st;
+        st.fontSize = box.fontSize;
+        st.lineSpacing = box.lineSpacing;
+        const std::vector<std::u32string>& names = renderer.Fonts().KeepTogether();
+        EXPECT_GT(names.size(), 5u) << "the table's names were not handed to the layout";
+        int wrapped = 0;
+        for (const std::string& t : lines)
+            for (float scale : {0.5f, 1.0f}) {
+                const TextLayout layout = renderer.Fonts().Layout(t, st, r.w, r.h, scale);
+                if (layout.lines.size() < 2) continue;
+                ++wrapped;
+                const std::u32string cps = DecodeUtf8(t);
+                int letters = 0;
+                for (int k = layout.lines.back().begin; k < layout.lines.back().end; ++k)
+                    letters += IsCjk(cps[static_cast<std::size_t>(k)]) && !IsClosingPunctuation(cps[static_cast<std::size_t>(k)]) ? 1 : 0;
+                if (letters == 1) problems.push_back(fmt::format("lone last character at x{0}: {1}", scale, t));
+                for (std::size_t k = 1; k < layout.lines.size(); ++k) {
+                    const auto at = static_cast<std::size_t>(layout.lines[k].begin);
+                    for (const std::u32string& name : names)
+                        for (std::size_t p = cps.find(name); p != std::u32string::npos; p = cps.find(name, p + 1))
+                            if (p < at && at < p + name.size())
+                                problems.push_back(fmt::format("'{0}' split at x{1}: {2}", EncodeUtf8(name), scale, t));
+                }
+            }
+        EXPECT_GT(wrapped, 100) << "the lines should wrap often enough for this to mean something";
+    }
+    check("speaker", d->SpeakerText(), speakers);
+    check("choice", button->Find("Text")->GetComponent<Label>(), choices);
+    GameEntry::Objects().Destroy(button);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(thin, std::vector<std::string>{});
 }
 
 } // namespace

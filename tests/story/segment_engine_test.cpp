@@ -397,5 +397,40 @@ TEST_F(SegmentEngineTest, ArchiveReturnClearsTheSegmentState) {
     EXPECT_FALSE(triggerAfterReturn);
 }
 
+// Guards against a dialogue form that fails to load freezing the story: the failure is
+// logged, level-ups go on being reported, and the segment is played again a moment
+// later, once the form can load.
+TEST_F(SegmentEngineTest, ADialogueFormThatFailsToLoadIsAskedForAgain) {
+    Story(Segment(10001001, "Dialog", "", "DialogEnd", "", "", "", 101) + Segment(10001002, "", "", "Tips"),
+          Dialog({101, "蓝汐", "你好呀。", "", 0}));
+    NewSlot();
+    EnterMainScene();
+    const fs::path layout = root / "Assets/Res/UI/UIForms/StoryUI.json";
+    const fs::path aside = root / "StoryUI.json.aside";
+    fs::rename(layout, aside);
+    LogCapture log;
+    StartChapter();
+    app->Step();
+    EXPECT_TRUE(proc->IsInStory());
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return !proc->IsInStory(); })) << "the failure left the story stopped";
+    EXPECT_TRUE(log.Contains("StoryUI did not open"));
+    EXPECT_FALSE(proc->HasSegmentTrigger());
+
+    archive->AddFightExp("Fire", 50);  // level 1 and 2 of the fixture's table
+    app->Step(3);
+    EXPECT_FALSE(Probe().tips.empty()) << "level-ups are still reported";
+
+    app->StepSeconds(ProcedureMainScene::kRetrySeconds + 0.5f);
+    EXPECT_GE(static_cast<int>(std::count_if(log.Entries().begin(), log.Entries().end(),
+                                             [](const LogEntry& e) { return e.message.rfind("StoryUI did not open", 0) == 0; })),
+              2)
+        << "the dialogue was not asked for again";
+
+    fs::rename(aside, layout);
+    ASSERT_TRUE(app->UpdateUntil(180, [&] { return Form<StoryUILogic>(UIFormId::StoryUI) != nullptr; }));
+    PlayOneLineDialogue();
+    ASSERT_TRUE(app->UpdateUntil(10, [&] { return Going() == 10001002; }));
+}
+
 } // namespace
 } // namespace hs::test
