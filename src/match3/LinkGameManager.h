@@ -102,7 +102,7 @@ public:
     // A swap that clears, scanning cells top to bottom, left to right; none when the
     // board has no legal move.
     std::optional<SweetSwap> FindLegalSwap();
-    // No sweet falling and no fill routine running: the board waits for the player.
+    // No fill routine running: nothing falls in, the board waits for the player.
     bool Settled() const { return m_fillsRunning == 0; }
     // The swap the hint shows now; none while it is hidden.
     std::optional<SweetSwap> ShownHint() const { return m_hintShown ? m_hint : std::nullopt; }

@@ -328,6 +328,27 @@ TEST_F(BubbleGame, TheStageShowsThroughTheScreenAndThePanelCoversIt) {
     const Color covered = pixelAtWorld(Manager()->Node(3, 6)->AnchorPos);
     EXPECT_FALSE(differ(covered, Color::FromHex("#fff7ea"))) << covered.r << " " << covered.g << " " << covered.b;
     keep("bubble_over.png");
+    if (!shots) return;
+    // For the pictures only: a game played in a hurry, held mid-aim after a few shots,
+    // until it ends early.
+    Tap(Screen()->m_gameOverPanel->m_againBtn->gameObject());
+    app->Step(2);
+    const float pulls[] = {-220, 140, -60, 260, 30, -300, 180, -120, 90, -20};
+    for (int shot = 0; shot < 200 && !Manager()->gameOver; ++shot) {
+        if (shot == 8 && app->UpdateUntil(120, [&] { return w->InHand(); })) {
+            const Vec2 q = ScreenPointOf(w->gameObject());
+            Press(q);
+            Move(q + Vec2{-30, 40});
+            Move(q + Vec2{-90, 300});
+            keep("bubble_midplay.png");
+            Release(q + Vec2{-90, 300});
+            continue;
+        }
+        Shoot(pulls[shot % 10]);
+    }
+    app->UpdateUntil(120, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); });
+    app->StepSeconds(0.5f);
+    keep("bubble_over_early.png");
 }
 
 // Guards against the again button keeping anything of the old game, and against a

@@ -5,8 +5,11 @@
 
 #include "platform/core/world.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 using namespace m3test;
@@ -139,6 +142,8 @@ TEST_F(Match3Help, AReshuffleIsAnnouncedOnTheScreen) {
     ASSERT_NE(ui->Notice, nullptr);
     EXPECT_TRUE(ui->Notice->ActiveInHierarchy());
     EXPECT_EQ(ui->NoticeText->Text(), "没有可以交换的糖果了，重新洗牌！");
+    if (const char* shots = std::getenv("HS_MATCH3_SHOTS"))  // a picture, on request
+        engine->Get<hs::Renderer>()->SaveScreenshot((std::filesystem::path(shots) / "match3_reshuffle.png").string());
     app->StepSeconds(hs::LinkGameUILogic::NoticeSeconds + 0.1f);
     EXPECT_FALSE(ui->Notice->ActiveInHierarchy());
 }
