@@ -318,8 +318,8 @@ def locked_photo(d, w=720, h=960):
         o.append(circle(x, y, r, "#FFFFFF", opacity=0.75))
     for x, y, r in ((140, 300, 16), (590, 690, 20), (600, 330, 12), (130, 850, 12)):
         o.append(sparkle(x, y, r, "#FFF2C0", opacity=0.85))
-    # the padlock, with a faint heart behind it
-    cx, cy = w / 2, h / 2 + 10
+    # the padlock, with a faint heart behind it; high in the pane, as the album writes its hint across the middle
+    cx, cy = w / 2, 215
     o.append(circle(cx, cy, 210, d.rad([(0, P.GOLD, 0.35), (1, P.GOLD, 0)])))
     o.append(path(heart_path(cx, cy - 10, 300), fill="#FFFFFF", opacity=0.08))
     shackle = f"M{f(cx - 70)},{f(cy - 10)} L{f(cx - 70)},{f(cy - 70)} A70,70 0 0 1 {f(cx + 70)},{f(cy - 70)} L{f(cx + 70)},{f(cy - 10)}"
@@ -331,6 +331,8 @@ def locked_photo(d, w=720, h=960):
                   stroke_linecap="round"))
     o.append(path(heart_path(cx, cy + 60, 60), fill=P.ROSE, stroke="#7A5A1A", stroke_width=4))
     o.append(rect(cx - 6, cy + 84, 12, 34, "#7A5A1A", rx=6))
+    for k, x in enumerate((w / 2 - 90, w / 2, w / 2 + 90)):
+        o.append(poly(star_points(x, 760 - (k % 2) * 16, 22 if k % 2 else 16, 9 if k % 2 else 7), P.GOLD, opacity=0.85))
     # the same finish as every photo: cream border, gold line, a star in the corner
     o.append(rect(9, 9, w - 18, h - 18, "none", rx=24, stroke="#FFF7EA", stroke_width=18))
     o.append(rect(0, 0, w, h, "none", stroke="#FFF7EA", stroke_width=24))
