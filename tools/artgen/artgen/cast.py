@@ -53,6 +53,7 @@ OVERRIDES = {
     "por_xiaokui_happy": ("happy", "v"),
     "por_wanqing_stern": ("serious", "cross"),
     "por_wen_normal": ("lazy", "staff"),
+    "por_shiyin_sad": ("sad", "book"),
     "por_xiaokui_sad": ("sad", "clasp"),
     "por_wanqing_smile": ("gentle", "down"),
     "por_wanqing_sad": ("worried", "chest"),
