@@ -9,7 +9,7 @@ from . import palette as P
 from .character import EXPRESSIONS, Look, draw_figure
 from .scenery import (arch_window, bookshelf, cloud, glow, lantern, magic_circle, milky_way, moon, petals,
                       rect_window, silhouette_towers, sky, stars, vignette)
-from .svg import circle, ellipse, f, group, path, poly, rect, sparkle, star_points
+from .svg import circle, ellipse, f, group, heart_path, path, poly, rect, sparkle, star_points
 
 W, H = 1080, 1920
 
@@ -20,7 +20,7 @@ _STYLES = ["bob", "ponytail", "long", "twintails", "tied", "braid", "wavy"]
 _MOODS = ["smile", "happy", "normal", "gentle", "laugh", "smile"]
 
 
-def student(d, x, y, s, seed, mood=None, pose="down", cape=None):
+def student(d, x, y, s, seed, mood=None, pose="down", cape=None, shadow=False):
     """A schoolmate with a face, from the same figure maker as the heroines; (x, y) = where the
     drawing's bottom edge stands, s = scale of the 600 x 1000 figure box."""
     h = zlib.crc32(f"student{seed}".encode())
@@ -35,7 +35,9 @@ def student(d, x, y, s, seed, mood=None, pose="down", cape=None):
                 accessory="none" if man else ["ribbon", "clip", "flower", "none", "bow"][(h >> 15) % 5])
     expr = EXPRESSIONS[mood or _MOODS[(h >> 17) % len(_MOODS)]]
     fig = draw_figure(d, look, expr, pose)
-    return group(fig, transform=f"translate({f(x - 300 * s)},{f(y - 1000 * s)}) scale({f(s)})")
+    # a soft shadow at the feet keeps them standing on open ground
+    under = ellipse(x, y - 16 * s, 120 * s, 24 * s, "#2B2350", opacity=0.22) if shadow else ""
+    return under + group(fig, transform=f"translate({f(x - 300 * s)},{f(y - 1000 * s)}) scale({f(s)})")
 
 
 # ---- the night forest -------------------------------------------------------------
@@ -273,15 +275,42 @@ def market_street(d, rng):
             o.append(poly(aw, ["#E26D98", "#4FA3DA", "#F2B84A", "#4CB07A"][(k + (side > 0) * 2) % 4]))
             o.append(poly([(xa * 0.8 + xb * 0.2, ya - ha * 0.75), (xa * 0.2 + xb * 0.8, yb - hb * 0.75),
                            (xa * 0.2 + xb * 0.8, yb - hb * 0.55), (xa * 0.8 + xb * 0.2, ya - ha * 0.55)], "#9CCBF0", opacity=0.9))
-            o.append(circle(mx, (ya + yb) / 2 - (ha + hb) / 2 * 0.2, 6 + 10 * t1, P.GOLD, opacity=0.8))
+            # a door under the awning and a hanging sign beside it
+            def on(u, v):  # a point on the facade: u along the street, v up the wall
+                return xa + (xb - xa) * u, (ya + (yb - ya) * u) - (ha + (hb - ha) * u) * v
+            door = [on(0.38, 0), on(0.62, 0), on(0.62, 0.27), on(0.38, 0.27)]
+            o.append(poly(door, "#8A5A3A", stroke="#4A2A1A", stroke_width=2))
+            kx, ky = on(0.56, 0.12)
+            o.append(circle(kx, ky, 2 + 4 * t1, P.GOLD))
+            sx_, sy_ = on(0.15, 0.36)
+            r = 14 + 22 * t1
+            o.append(path(f"M{f(sx_)},{f(sy_ - r * 1.6)} L{f(sx_)},{f(sy_ - r)}", stroke="#4A2A1A", stroke_width=2))
+            o.append(circle(sx_, sy_, r, "#FFF7EA", stroke=P.GOLD_DEEP, stroke_width=3))
+            icon = (k + (side > 0)) % 3
+            if icon == 0:
+                o.append(path(heart_path(sx_, sy_, r * 1.1), fill=P.ROSE))
+            elif icon == 1:
+                o.append(poly(star_points(sx_, sy_, r * 0.7, r * 0.3), P.GOLD))
+            else:
+                o.append(ellipse(sx_, sy_, r * 0.6, r * 0.4, "#D8A058", stroke="#8A5A2A", stroke_width=2))
     # cobbled street
     o.append(poly([(480, 920), (600, 920), (1080, 1400), (1080, 1920), (0, 1920), (0, 1400)], "#D8C8B0"))
-    for i in range(26):
-        y = 930 + (i / 26) ** 1.7 * 990
+    # cobbles: staggered rows of rounded stones, larger nearer
+    y, row = 926.0, 0
+    while y < 1920:
         t = (y - 920) / 1000
-        o.append(path(f"M{f(480 - 700 * t)},{f(y)} L{f(600 + 700 * t)},{f(y)}", stroke="#BCA890", stroke_width=2))
-    for k in range(-8, 9):
-        o.append(path(f"M{540 + k * 8},920 L{540 + k * 140},1920", stroke="#BCA890", stroke_width=2, opacity=0.7))
+        h = 6 + 60 * t
+        half = 60 + 700 * t
+        w = 14 + 130 * t
+        x = 540 - half - (row % 2) * w / 2
+        while x < 540 + half:
+            shade = ("#CDBBA0", "#D6C6AE", "#C6B498")[(int(x / max(w, 1)) + row) % 3]
+            o.append(rect(x + 1.5, y + 1, w - 3, h - 2, shade, rx=min(w, h) * 0.35))
+            x += w
+        y += h
+        row += 1
+    o.append(poly([(480, 920), (600, 920), (1080, 1400), (1080, 1920), (0, 1920), (0, 1400)], "none", stroke="#A8946E",
+                  stroke_width=3))
     # bunting across the street
     for y0 in (560, 700):
         o.append(path(f"M0,{y0} Q540,{y0 + 120} {W},{y0}", stroke="#8A6A5A", stroke_width=3))
@@ -293,7 +322,7 @@ def market_street(d, rng):
     # townsfolk and schoolmates shopping
     for i, (x, y, s, mood) in enumerate(((250, 1250, 0.26, "smile"), (820, 1240, 0.25, "happy"), (430, 1150, 0.18, "normal"),
                                          (660, 1140, 0.17, "smile"))):
-        o.append(student(d, x, y, s, 300 + i, mood, "down" if i % 2 else "hold"))
+        o.append(student(d, x, y, s, 300 + i, mood, "down" if i % 2 else "hold", shadow=True))
     o.append(vignette(d, strength=0.15))
     return o
 
