@@ -69,7 +69,8 @@ void PhotoCell::Initialize() {
 }
 
 void PhotoCell::UpdateContent(const PhotoItemData& item) {
-    m_imagePath = item.m_ImagePath;
+    // Only a locked photo carries a hint.
+    m_imagePath = item.m_tips.empty() ? item.m_ImagePath : LockedPicture;
     const std::uint64_t request = ++m_request;
     std::string assetName = fmt::format("Assets/Res/Img/{0}.png", m_imagePath);
     ResourceLoader* loader = engine().resources.get();

@@ -115,8 +115,8 @@ TEST_F(RolesScreen, ChoosingAHeroineFillsTheInfoAndTheAlbum) {
     EXPECT_FLOAT_EQ(first->PhotoImage()->Alpha(), 1);
 }
 
-// Guards against stepping past either end, or a locked photo's hint showing while it is
-// not the selected one.
+// Guards against stepping past either end, a locked photo drawn as a bare black box, or a
+// locked photo's hint showing while it is not the selected one.
 TEST_F(RolesScreen, PrevAndNextStepThroughThePhotosAndStopAtTheEnds) {
     Choose(1);
     Click(form->PrevButton());
@@ -129,7 +129,7 @@ TEST_F(RolesScreen, PrevAndNextStepThroughThePhotosAndStopAtTheEnds) {
     EXPECT_EQ(Album()->context.SelectedIndex, 3);
     PhotoCell* last = Cell(3);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->PhotoImage()->sprite, "black");
+    EXPECT_EQ(last->PhotoImage()->sprite, PhotoCell::LockedPicture);
     EXPECT_FLOAT_EQ(last->PhotoImage()->Alpha(), 1);
     EXPECT_EQ(last->TipsText()->Text(), "未解锁\n解锁条件：关系达到“知己”");
 
