@@ -51,8 +51,27 @@ Promised PromisedByTheTables(const DataTableStore& store) {
         todo.pop_back();
         const DRStoryDialog* line = id > 0 ? GetStoryDialog(store, id) : nullptr;
         if (!line || !p.lines.insert(id).second) continue;
-        if (line->NextDic().empty()) todo.push_back(line->NextId());
         for (const auto& [text, target] : line->NextDic()) todo.push_back(target);
+        if (!line->IsBranch()) {
+            if (line->NextDic().empty()) todo.push_back(line->NextId());
+            continue;
+        }
+        // A branch on a past choice: the two readers take every option, so each target is
+        // read, and the fallback only when the branches leave an option out (it serves saves
+        // from before choices were kept). Branches on affection are the endings' runs to read.
+        std::map<int, std::set<int>> covered;
+        bool onlyChoices = true;
+        for (const StoryBranch& b : line->Branches()) {
+            if (b.kind != StoryBranch::Kind::Choice) { onlyChoices = false; continue; }
+            covered[b.A].insert(b.B);
+            todo.push_back(b.Target);
+        }
+        bool fallbackReachable = !onlyChoices || covered.size() != 1;
+        if (!fallbackReachable) {
+            const DRStoryDialog* asked = GetStoryDialog(store, covered.begin()->first);
+            fallbackReachable = !asked || covered.begin()->second.size() < asked->NextDic().size();
+        }
+        if (onlyChoices && fallbackReachable) todo.push_back(line->NextId());
     }
     return p;
 }
