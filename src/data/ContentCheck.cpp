@@ -460,9 +460,9 @@ private:
                     else NeedPicture("Girl", g->Id(), "LovePhotoBg", photos[i]);
                 }
             }
-            // The album shows photos above the heroine's level as "black".
-            if (lockedPhotos && !IsFile(Asset("Img", "black", ".png")))
-                Problem("Girl", fmt::format("locked photos show the picture 'black', which has no file {0}", Asset("Img", "black", ".png").string()));
+            // The album shows photos above the heroine's level as "photo_locked".
+            if (lockedPhotos && !IsFile(Asset("Img", "photo_locked", ".png")))
+                Problem("Girl", fmt::format("locked photos show the picture 'photo_locked', which has no file {0}", Asset("Img", "photo_locked", ".png").string()));
         }
         if (Loaded<DRLoveTitle>() && !GetLoveTitle(m_store, 0))
             Problem("LoveTitle", 0, {}, "every heroine record starts at level 0 but the row is missing");

@@ -57,7 +57,7 @@ struct ContentSet {
         {"LevelExp", {"\t1\t\t10", "\t2\t\t100", "\t3\t\t150"}},
     };
     std::vector<std::string> files = {"Img/bg.png", "Img/por.png", "Img/h1.png", "Img/h2.png", "Img/p1.png", "Img/p2.png",
-                                      "Img/black.png", "Music/m1.wav", "Music/m2.wav", "Music/m3.wav"};
+                                      "Img/black.png", "Img/photo_locked.png", "Music/m1.wav", "Music/m2.wav", "Music/m3.wav"};
     bool scenesFolder = false;
 
     ContentSet() {
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
     BrokenCase{"PhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/p1.png"); }, "Girl", 1, "LovePhotoBg", "p1"},
     BrokenCase{"EmptyPhotoName", [](ContentSet& s) { s.Row("Girl", 1) = "\t1\t\t蓝汐\t7月7日\t烘焙\th1\tp1,,p2"; },
                "Girl", 1, "LovePhotoBg", "photo 2 has no name"},
-    BrokenCase{"LockedPhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/black.png"); }, "Girl", -1, "", "'black'"},
+    BrokenCase{"LockedPhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/photo_locked.png"); }, "Girl", -1, "", "'photo_locked'"},
     BrokenCase{"UnknownEffect", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddHate"); },
                "StoryDialog", 12, "OnEnd", "AddHateEffect"},
     BrokenCase{"AddLoveBadAmount", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:2:lots"); },
