@@ -53,7 +53,7 @@ struct ContentSet {
                          Dlg(10, "A|11,B|12", 11, "", "", "", "", "AddLove"), Dlg(11, "", 13), Dlg(12, "", 13), Dlg(13, "", 0),
                          Dlg(20, "", 0, "bg", "por", "null", "por")}},
         {"Girl", {"\t1\t\t蓝汐\t7月7日\t烘焙\th1\tp1,p2", "\t2\t\t白诗音\t12月22日\t读书\th2\tp2"}},
-        {"LoveTitle", {"\t0\t\t陌生人"}},
+        {"LoveTitle", {"\t0\t\t陌生人", "\t1\t\t点头之交"}},
         {"LevelExp", {"\t1\t\t10", "\t2\t\t100", "\t3\t\t150"}},
     };
     std::vector<std::string> files = {"Img/bg.png", "Img/por.png", "Img/h1.png", "Img/h2.png", "Img/p1.png", "Img/p2.png",
@@ -272,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
                    s.Row("StorySegment", 10001002) = Seg(10001002, 0, "RobotTips", "滴滴", "DialogEnd", "", "RobotTips", "再滴");
                }, "StorySegment", 10001002, "CompleteTriggerType", "RobotTips opens the robot panel while the one from segment 10001002"},
     BrokenCase{"GirlOneMissing", [](ContentSet& s) { s.Remove("Girl", 1); }, "Girl", 1, "", "new player"},
+    BrokenCase{"PhotoPastTheLastTitle", [](ContentSet& s) { s.Remove("LoveTitle", 1); },
+               "Girl", 1, "LovePhotoBg", "can never be seen"},
     BrokenCase{"LoveTitleZeroMissing", [](ContentSet& s) { s.Remove("LoveTitle", 0); }, "LoveTitle", 0, "", "level 0"},
     BrokenCase{"LevelExpGap", [](ContentSet& s) { s.Remove("LevelExp", 2); }, "LevelExp", 2, "", "first level-up"},
     BrokenCase{"LevelExpNotPositive", [](ContentSet& s) { s.Row("LevelExp", 3) = "\t3\t\t0"; }, "LevelExp", 3, "NeedExp", "not above 0"},
