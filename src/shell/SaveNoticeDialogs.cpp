@@ -1,6 +1,7 @@
 #include "shell/SaveNoticeDialogs.h"
 
 #include "platform/services/ui_form_manager.h"
+#include "player/BuiltinDataComponent.h"
 #include "shell/ProcedureBase.h"
 #include "shell/Procedures.h"
 #include "shell/UIExtension.h"
@@ -38,10 +39,13 @@ std::string MessageOf(const SaveNoticeEvent& n) {
     return {};
 }
 
-// A screen of the game is up and stays: not the start-up chain (native dialogs), not a switch.
+// A screen of the game is up and stays: not the start-up chain (native dialogs), not a
+// switch, and not under the loading screen, which covers everything until it is gone.
 bool ScreenIsUp(Engine& engine) {
     auto* procedure = dynamic_cast<GameProcedure*>(engine.procedures.Current());
-    return procedure && !procedure->UseNativeDialog() && !dynamic_cast<ProcedureChangeScene*>(procedure);
+    if (!procedure || procedure->UseNativeDialog() || dynamic_cast<ProcedureChangeScene*>(procedure)) return false;
+    const auto* builtin = engine.Get<BuiltinDataComponent>();
+    return !builtin || !builtin->LoadingUI();
 }
 
 } // namespace
