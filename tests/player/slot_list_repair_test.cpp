@@ -186,5 +186,26 @@ TEST_F(PlayerTest, ADamagedPlainLayoutFileStaysAndThePlayerIsTold) {
     EXPECT_EQ(notices[0].m_KeptAside, "Bob.json");
 }
 
+// Guards against a damaged slot file being dealt with in silence: started anew or read in
+// part, the player hears which, once, with the name of the copy kept aside.
+TEST_F(PlayerTest, ADamagedSlotFileIsToldOnceWithItsCopy) {
+    std::vector<SaveNoticeEvent> notices;
+    engine_->events.On<SaveNoticeEvent>([&](const void*, const SaveNoticeEvent& e) { notices.push_back(e); });
+    WriteFile(DataFile("a.json"), "{\"TotalLovePoint\":");
+    WriteFile(DataFile("b.json"), R"({"TotalLovePoint":42,"GuideData":{"NewPlayerTag":"yes"}})");
+    Archive().LoadPlayerInfo("a");
+    Archive().LoadPlayerInfo("b");
+    Archive().LoadPlayerInfo("b");  // read cleanly now: nothing more to tell
+    app_->Step();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].m_Kind, SaveNoticeKind::SlotRestarted);
+    EXPECT_EQ(notices[0].m_SlotName, "a");
+    EXPECT_EQ(notices[0].m_KeptAside.rfind("a.json.corrupt-", 0), 0u) << notices[0].m_KeptAside;
+    EXPECT_TRUE(std::filesystem::exists(DataFile(notices[0].m_KeptAside)));
+    EXPECT_EQ(notices[1].m_Kind, SaveNoticeKind::SlotMended);
+    EXPECT_EQ(notices[1].m_KeptAside.rfind("b.json.corrupt-", 0), 0u) << notices[1].m_KeptAside;
+    EXPECT_EQ(Player().TotalLovePoint, 42);
+}
+
 } // namespace
 } // namespace hs::test
