@@ -108,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedSlotList,
                       DamagedList{"Blank", "  \n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Guards against names that file systems take badly (escaped, shortened, reserved) not
+// coming back, or coming back changed, when the list is rebuilt from the files.
+TEST_F(PlayerTest, HostileNamesComeBackFromTheirFilesAfterARebuild) {
+    std::vector<std::string> names = {"", " ", "..", "CON", "ArchiveInfo", "archiveinfo", "Ab", "ab", "%41", "_41",
+                                      "\xE3\x81\x8B\xE3\x82\x99", "\xE3\x81\x8C", "\xF0\x9F\x98\x80", "nl\nhere", "a~b",
+                                      std::string(300, 'x'), std::string(300, 'X'), std::string(301, 'x')};
+    Archive().LoadArchiveInfo();
+    for (const std::string& name : names) {
+        ASSERT_TRUE(Archive().m_archiveInfo.AddNewArchive(name)) << testing::PrintToString(name);
+        Archive().LoadPlayerInfo(name);
+    }
+    WriteFile(DataFile("ArchiveInfo.json"), "{}");
+    MakeGame();
+    Archive().LoadArchiveInfo();
+    std::set<std::string> listed;
+    for (const auto& [key, header] : Archive().m_archiveInfo.Datas) listed.insert(key);
+    EXPECT_EQ(listed, std::set<std::string>(names.begin(), names.end()));
+}
+
 // Guards against the good entries of a damaged list losing their creation times.
 TEST_F(PlayerTest, AGoodEntryOfADamagedListKeepsItsCreationTime) {
     Archive().LoadArchiveInfo();
