@@ -272,6 +272,8 @@ struct StoryToTheEnd : ::testing::TestWithParam<int> {
 // heroine the player grew closest to and no other, the story then reads as finished, and
 // free play goes on with nothing logged as an error.
 TEST_P(StoryToTheEnd, ToTheEndingAndFreePlay) {
+    NewPlayer();
+    if (HasFatalFailure()) return;
     if (std::getenv("HS_SHOT_DIR")) {
         // The third line of this heroine's ending scene, and a few scenes on the way.
         if (const DRStoryDialog* branch = GetStoryDialog(Tables(), kEndingBranchLine)) {
@@ -283,8 +285,6 @@ TEST_P(StoryToTheEnd, ToTheEndingAndFreePlay) {
         }
         if (favourite == 1) shots.insert({1000800408, 1000800438, 1001000305, 1001100229, 1001300126, 1001400215, 1001400515, 1001600418});
     }
-    NewPlayer();
-    if (HasFatalFailure()) return;
     int miniGames = 0;
     for (int guard = 0; guard < 200000 && Story().StoryComplete.Chapter < LastChapter(); ++guard) {
         if (Story().StoryGoing.Segment == 0 && MainMenuUp() && !Has(UIFormId::RobotUI)) {
