@@ -461,9 +461,21 @@ private:
                     else NeedPicture("Girl", g->Id(), "LovePhotoBg", photos[i]);
                 }
             }
-            // The album shows photos above the heroine's level as "black".
-            if (lockedPhotos && !IsFile(Asset("Img", "black", ".png")))
-                Problem("Girl", fmt::format("locked photos show the picture 'black', which has no file {0}", Asset("Img", "black", ".png").string()));
+            // Photo i opens at affection level i; a photo past the last title never opens.
+            if (Loaded<DRLoveTitle>()) {
+                int top = -1;
+                while (top < 100000 && GetLoveTitle(m_store, top + 1)) ++top;
+                for (const DRGirl* g : Table<DRGirl>()->GetAllDataRows()) {
+                    const std::size_t photos = g->LovePhotoBgs().size();
+                    if (top >= 0 && photos > static_cast<std::size_t>(top) + 1)
+                        Problem("Girl", g->Id(), "LovePhotoBg",
+                                fmt::format("photo {0} opens at affection level {1}, past the last LoveTitle level {2}: it can never be seen",
+                                            photos, photos - 1, top));
+                }
+            }
+            // The album shows photos above the heroine's level as "photo_locked".
+            if (lockedPhotos && !IsFile(Asset("Img", "photo_locked", ".png")))
+                Problem("Girl", fmt::format("locked photos show the picture 'photo_locked', which has no file {0}", Asset("Img", "photo_locked", ".png").string()));
         }
         if (Loaded<DRLoveTitle>() && !GetLoveTitle(m_store, 0))
             Problem("LoveTitle", 0, {}, "every heroine record starts at level 0 but the row is missing");

@@ -7,9 +7,10 @@
 
 namespace hs {
 
-// "13/20".
+// "13/20". The mark is the rule's for her level: a save from before affection moved still
+// holds the old fixed 100 until her next change, and it is not the mark she climbs to.
 inline std::string LoveProgressText(const RoleData& role) {
-    return std::to_string(role.LoveValue) + "/" + std::to_string(role.LoveMaxValue);
+    return std::to_string(role.LoveValue) + "/" + std::to_string(RoleData::LoveMaxValueOf(role.LoveLevel));
 }
 
 // "好感度：13/20　点头之交" (a full-width space between).

@@ -10,6 +10,7 @@
 #include "shell/GameEntry.h"
 #include "shell/UISoundId.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include <cstdint>
@@ -178,15 +179,16 @@ std::vector<std::string> DiaryUILogic::ChapterText(int chapterId) {
             }
             lines.push_back(DiaryLine(row->RoleName(), row->Content()));
             int next = row->NextId();
-            const std::optional<std::int32_t> taken = player ? player->ChoiceAt(id) : std::nullopt;
+            // 0: nothing recorded at this line (options and branches count from 1).
+            const std::size_t taken = static_cast<std::size_t>(std::max(0, player ? player->ChoiceAt(id).value_or(0) : 0));
             if (!row->NextDic().empty()) {
-                if (taken && *taken >= 1 && static_cast<std::size_t>(*taken) <= row->NextDic().size()) {
-                    const auto& option = row->NextDic().Entries()[static_cast<std::size_t>(*taken - 1)];
+                if (taken >= 1 && taken <= row->NextDic().size()) {
+                    const auto& option = row->NextDic().Entries()[taken - 1];
                     lines.push_back(DiaryChoiceLine(option.first));
                     next = option.second;
                 }
-            } else if (row->IsBranch() && taken && *taken >= 1 && static_cast<std::size_t>(*taken) <= row->Branches().size()) {
-                next = row->Branches()[static_cast<std::size_t>(*taken - 1)].Target;
+            } else if (row->IsBranch() && taken >= 1 && taken <= row->Branches().size()) {
+                next = row->Branches()[taken - 1].Target;
             }
             if (next <= 0) break;
             id = next;

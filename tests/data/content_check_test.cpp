@@ -53,11 +53,11 @@ struct ContentSet {
                          Dlg(10, "A|11,B|12", 11, "", "", "", "", "AddLove"), Dlg(11, "", 13), Dlg(12, "", 13), Dlg(13, "", 0),
                          Dlg(20, "", 0, "bg", "por", "null", "por")}},
         {"Girl", {"\t1\t\t蓝汐\t7月7日\t烘焙\th1\tp1,p2", "\t2\t\t白诗音\t12月22日\t读书\th2\tp2"}},
-        {"LoveTitle", {"\t0\t\t陌生人"}},
+        {"LoveTitle", {"\t0\t\t陌生人", "\t1\t\t点头之交"}},
         {"LevelExp", {"\t1\t\t10", "\t2\t\t100", "\t3\t\t150"}},
     };
     std::vector<std::string> files = {"Img/bg.png", "Img/por.png", "Img/h1.png", "Img/h2.png", "Img/p1.png", "Img/p2.png",
-                                      "Img/black.png", "Music/m1.wav", "Music/m2.wav", "Music/m3.wav"};
+                                      "Img/black.png", "Img/photo_locked.png", "Music/m1.wav", "Music/m2.wav", "Music/m3.wav"};
     bool scenesFolder = false;
 
     ContentSet() {
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
     BrokenCase{"PhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/p1.png"); }, "Girl", 1, "LovePhotoBg", "p1"},
     BrokenCase{"EmptyPhotoName", [](ContentSet& s) { s.Row("Girl", 1) = "\t1\t\t蓝汐\t7月7日\t烘焙\th1\tp1,,p2"; },
                "Girl", 1, "LovePhotoBg", "photo 2 has no name"},
-    BrokenCase{"LockedPhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/black.png"); }, "Girl", -1, "", "'black'"},
+    BrokenCase{"LockedPhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/photo_locked.png"); }, "Girl", -1, "", "'photo_locked'"},
     BrokenCase{"UnknownEffect", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddHate"); },
                "StoryDialog", 12, "OnEnd", "AddHateEffect"},
     BrokenCase{"AddLoveBadAmount", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:2:lots"); },
@@ -276,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
     BrokenCase{"MiniGameWaitBeforeUnlock", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "Unlock", "Status"); },
                "StorySegment", 10001002, "CompleteConditionType", "not unlocked the mini-games"},
     BrokenCase{"GirlOneMissing", [](ContentSet& s) { s.Remove("Girl", 1); }, "Girl", 1, "", "new player"},
+    BrokenCase{"PhotoPastTheLastTitle", [](ContentSet& s) { s.Remove("LoveTitle", 1); },
+               "Girl", 1, "LovePhotoBg", "can never be seen"},
     BrokenCase{"LoveTitleZeroMissing", [](ContentSet& s) { s.Remove("LoveTitle", 0); }, "LoveTitle", 0, "", "level 0"},
     BrokenCase{"LevelExpGap", [](ContentSet& s) { s.Remove("LevelExp", 2); }, "LevelExp", 2, "", "first level-up"},
     BrokenCase{"LevelExpNotPositive", [](ContentSet& s) { s.Row("LevelExp", 3) = "\t3\t\t0"; }, "LevelExp", 3, "NeedExp", "not above 0"},

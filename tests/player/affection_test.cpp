@@ -3,6 +3,7 @@
 #include "data/StoryRules.h"
 #include "player_fixture.h"
 #include "player/JsonForm.h"
+#include "ui/AffectionText.h"
 
 namespace hs::test {
 namespace {
@@ -107,6 +108,7 @@ TEST_F(Affection, AnOldSaveLoadsUnchangedAndPlaysOn) {
     ASSERT_EQ(Player().RoleModels.size(), 2u);
     EXPECT_EQ(Player().RoleModels[1].LoveMaxValue, 100) << "loading changed the record";
     EXPECT_TRUE(Player().StoryChoices.Empty());
+    EXPECT_EQ(LoveProgressText(Player().RoleModels[1]), "5/10") << "the screens showed the old mark";
 
     ASSERT_TRUE(Archive().AddLove(2, 6));  // 5 + 6 = 11 under the rule's mark of 10
     EXPECT_EQ(Player().RoleModels[1].LoveLevel, 1);

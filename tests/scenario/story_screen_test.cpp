@@ -51,25 +51,33 @@ Promised PromisedByTheTables(const DataTableStore& store) {
         }
     }
     // Every line a dialogue can reach, along NextId, every choice and every branch on a
-    // choice (the two saves take both sides). A branch on affection leads to one scene of
-    // several; which one a player sees is the endings test's business, so none is promised.
+    // past choice.
     for (std::vector<int> todo = starts; !todo.empty();) {
         const int id = todo.back();
         todo.pop_back();
         const DRStoryDialog* line = id > 0 ? GetStoryDialog(store, id) : nullptr;
         if (!line || !p.lines.insert(id).second) continue;
-        std::vector<StoryBranch> branches;
-        std::string problem;
-        if (IsBranchRule(line->NextRule()) && ParseBranchRule(line->NextRule(), branches, problem)) {
-            bool onChoices = true;
-            for (const StoryBranch& b : branches) onChoices = onChoices && b.kind == StoryBranch::Kind::Choice;
-            if (!onChoices) continue;
-            // Its NextId is the fallback for a choice not taken, which may never happen.
-            for (const StoryBranch& b : branches) todo.push_back(b.Target);
+        for (const auto& [text, target] : line->NextDic()) todo.push_back(target);
+        if (!line->IsBranch()) {
+            if (line->NextDic().empty()) todo.push_back(line->NextId());
             continue;
         }
-        if (line->NextDic().empty()) todo.push_back(line->NextId());
-        for (const auto& [text, target] : line->NextDic()) todo.push_back(target);
+        // A branch on a past choice: the readers take every option, so each target is
+        // read, and the fallback only when the branches leave an option out (it serves saves
+        // from before choices were kept). Branches on affection are the endings' runs to read.
+        std::map<int, std::set<int>> covered;
+        bool onlyChoices = true;
+        for (const StoryBranch& b : line->Branches()) {
+            if (b.kind != StoryBranch::Kind::Choice) { onlyChoices = false; continue; }
+            covered[b.A].insert(b.B);
+            todo.push_back(b.Target);
+        }
+        bool fallbackReachable = !onlyChoices || covered.size() != 1;
+        if (!fallbackReachable) {
+            const DRStoryDialog* asked = GetStoryDialog(store, covered.begin()->first);
+            fallbackReachable = !asked || covered.begin()->second.size() < asked->NextDic().size();
+        }
+        if (onlyChoices && fallbackReachable) todo.push_back(line->NextId());
     }
     return p;
 }
@@ -309,6 +317,22 @@ TEST_F(StoryRun, EscapeOnADialogCancels) {
     Do("key escape");  // the menu has nothing to close
     Step(2);
     EXPECT_TRUE(MenuReady());
+}
+
+// Guards Escape on a panel that answers its cancel button's release, not its click: the
+// new-slot panel closes as a tap on "取消" closes it.
+TEST_F(StoryRun, EscapeClosesTheNewSlotPanel) {
+    const ScriptResult r = run->RunText(
+        "until-visible LoginUI/Enter 10\n"
+        "click LoginUI/Enter\n"
+        "until-visible ArchiveUI/Panel/AddBtn 3\n"
+        "click ArchiveUI/Panel/AddBtn\n"
+        "until-visible ArchiveCreateUI/Panel/Cancel 3\n"
+        "key escape\n"
+        "frames 2\n"
+        "expect-hidden ArchiveCreateUI/Panel/Cancel\n"
+        "expect-visible ArchiveUI/Panel/AddBtn\n");
+    EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.message;
 }
 
 // Guards the history and auto mode as a script drives them: the history lists the lines

@@ -251,6 +251,12 @@ struct TwoPaths : ::testing::Test {
         std::ifstream in(dir / (ArchiveComponent::PlayerSettingName(slot) + ".json"), std::ios::binary);
         r.save = nlohmann::json::parse(in, nullptr, false);
         Shot(std::string("menu_") + (lanxi ? "lanxi" : "shiyin") + ".png");
+        Step("click MainUI/Bottom/Tiles/MyStatusBtn");
+        Step("until-visible MyStatusUI/Panel/CloseBtn 3");
+        App().StepSeconds(0.5f);
+        Shot(std::string("status_") + (lanxi ? "lanxi" : "shiyin") + ".png");
+        Step("click MyStatusUI/Panel/CloseBtn");
+        App().StepSeconds(0.5f);
         r.lanxiAlbum = AlbumOf(1, std::string("album_lanxi_") + (lanxi ? "lanxi" : "shiyin") + "_path");
         r.shiyinAlbum = AlbumOf(2, std::string("album_shiyin_") + (lanxi ? "lanxi" : "shiyin") + "_path");
         r.diaryOfChapter5 = DiaryUILogic::ChapterText(10005);
