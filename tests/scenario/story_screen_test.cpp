@@ -51,8 +51,7 @@ Promised PromisedByTheTables(const DataTableStore& store) {
         }
     }
     // Every line a dialogue can reach, along NextId, every choice and every branch on a
-    // choice (the two saves take both sides). A branch on affection leads to one scene of
-    // several; which one a player sees is the endings test's business, so none is promised.
+    // past choice.
     for (std::vector<int> todo = starts; !todo.empty();) {
         const int id = todo.back();
         todo.pop_back();
@@ -63,7 +62,7 @@ Promised PromisedByTheTables(const DataTableStore& store) {
             if (line->NextDic().empty()) todo.push_back(line->NextId());
             continue;
         }
-        // A branch on a past choice: the two readers take every option, so each target is
+        // A branch on a past choice: the readers take every option, so each target is
         // read, and the fallback only when the branches leave an option out (it serves saves
         // from before choices were kept). Branches on affection are the endings' runs to read.
         std::map<int, std::set<int>> covered;
