@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <unistd.h>
 
 using namespace hs;
 using namespace hs::bubble;
@@ -43,7 +44,7 @@ protected:
     std::unique_ptr<HeadlessApp> app;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / (std::string("hs-bubble-game-") +
+        dir = fs::temp_directory_path() / (std::string("hs-bubble-game-") + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         GameOptions o;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace m3game {
 
@@ -27,7 +28,7 @@ class Match3Game : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
-                ("hs_m3game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("hs_m3game_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
         hs::GameOptions o;
         o.dataPath = m_dir.string();

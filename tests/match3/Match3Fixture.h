@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace m3test {
 
@@ -66,7 +67,7 @@ class Match3Test : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
-                ("hs_match3_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("hs_match3_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
         hs::EngineOptions o;
         o.dataPath = m_dir.string();

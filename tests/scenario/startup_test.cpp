@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace hs;
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ struct Startup : ::testing::Test {
     std::unique_ptr<Engine> engine;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("hs-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        dir = fs::temp_directory_path() / ("hs-startup-" + std::to_string(::getpid()) + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
