@@ -1,7 +1,11 @@
 // A dialogue read again: a save left in the middle of a dialogue replays it from its
 // first line when it is loaded again. Its music follows the lines once more; the
-// affection of lines already read does not count a second time.
+// affection of lines already read does not count a second time. And the music a
+// dialogue asked for is gone when the player goes on to a mini-game and back.
 #include "story_run.h"
+
+#include "match3/LinkGameManager.h"
+#include "match3/ProcedureLinkGameScene.h"
 
 #include "platform/services/sound_manager.h"
 #include "player/PlayerInfo.h"
@@ -94,6 +98,43 @@ TEST_F(StoryReplay, ADialogueLeftMidwayGivesItsAffectionOnceAndItsMusicAgain) {
     EXPECT_EQ(Love(), before + 7) << "the lines read before gave affection again";
     EXPECT_EQ(Music(), sceneMusic) << "the dialogue's music outlived the dialogue";
     EXPECT_EQ(GameEntry::Archive()->m_player_model->StoryEffectsRun, (std::vector<std::int32_t>{1000100102, 1000100103}));
+    for (const auto& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.message;
+}
+
+// Guards the music around a mini-game: the tense music of chapter 3's first dialogue
+// gives way to the main scene's when it ends, the match-3 plays its own, and coming back
+// brings the main scene's again, never the dialogue's.
+TEST_F(StoryReplay, AMiniGameAfterATenseDialoguePlaysItsOwnMusicAndTheMenuItsOwn) {
+    const std::filesystem::path tables = CopyTables();
+    SetOnEnd(tables, 1000300101, "PlayMusic:6");
+    Restart();
+    EnterAtChapter(1, 10003);
+    StartOpenChapter();
+    ASSERT_TRUE(Until(5, [&] { return Form(UIFormId::StoryUI) != nullptr; }));
+    TurnTo(1000300102);
+    StepSeconds(0.2f);
+    EXPECT_EQ(Music(), "Assets/Res/Music/bgm_tense.wav");
+    ReadDialogue();
+    StepSeconds(0.2f);
+    EXPECT_EQ(Music(), "Assets/Res/Music/bgm_main.wav");
+
+    // The unlock tips, then the robot's call to the training hall.
+    ASSERT_TRUE(Until(20, [&] { return Readable(Form(UIFormId::RobotUI)); }));
+    CloseRobotPanel();
+    StepSeconds(3);
+    Do("click MainUI/Bottom/Tiles/MiniGameBtn");
+    Do("until-visible MiniGameUI/Panel/FireGame/Enter 3");
+    Do("click MiniGameUI/Panel/FireGame/Enter");
+    auto* match3 = engine->procedures.Get<ProcedureLinkGameScene>();
+    ASSERT_TRUE(Until(10, [&] { return engine->procedures.IsCurrent<ProcedureLinkGameScene>() && match3->m_LinkGameManeger; }));
+    StepSeconds(0.2f);
+    EXPECT_EQ(Music(), "Assets/Res/Music/bgm_game.wav");
+    ASSERT_TRUE(Until(80, [&] { return match3->m_LinkGameManeger && match3->m_LinkGameManeger->gameOver; }));
+    Do("until-visible LinkGameUI/GameOverPanel/Card/Exit 3");
+    Do("click LinkGameUI/GameOverPanel/Card/Exit");
+    ASSERT_TRUE(Until(10, [&] { return engine->procedures.IsCurrent<ProcedureMainScene>() && Form(UIFormId::MainUI); }));
+    StepSeconds(0.2f);
+    EXPECT_EQ(Music(), "Assets/Res/Music/bgm_main.wav");
     for (const auto& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.message;
 }
 
