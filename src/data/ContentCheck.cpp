@@ -63,6 +63,7 @@ public:
         CheckRoleJoins();
         CheckRobotPanels();
         CheckSegmentsComplete();
+        CheckMusicEffects();
         ReportPictures();
         return std::move(m_problems);
     }
@@ -381,7 +382,7 @@ private:
                 if (!ParseAddLoveArgs(call.Args, girl, amount, why))
                     Problem("StoryDialog", d.Id(), "OnEnd", "AddLove: " + why);
                 else if (girl > 0) NeedGirl(d.Id(), "OnEnd", girl, "AddLove");
-            } else if (!call.Args.empty()) {
+            } else if (!call.Args.empty() && call.Name != "PlayMusic") {  // PlayMusic: CheckMusicEffects
                 Problem("StoryDialog", d.Id(), "OnEnd", fmt::format("{0} takes no arguments", call.Name));
             }
         }
@@ -587,6 +588,26 @@ private:
                         miniGames = miniGames || std::find(names.begin(), names.end(), "MiniGame") != names.end();
                 }
             }
+    }
+
+    // PlayMusic: an id that reads and has a Music row. Not on a line that ends its
+    // dialogue: the dialogue's music ends with it, so the change would never be heard.
+    void CheckMusicEffects() {
+        if (!Loaded<DRStoryDialog>()) return;
+        for (const DRStoryDialog* d : Table<DRStoryDialog>()->GetAllDataRows()) {
+            if (d->OnEnd().empty()) continue;
+            for (const StoryEffectCall& call : ParseStoryEffects(d->OnEnd())) {
+                if (call.Name != "PlayMusic") continue;
+                std::int32_t music = 0;
+                std::string why;
+                if (!ParsePlayMusicArgs(call.Args, music, why))
+                    Problem("StoryDialog", d->Id(), "OnEnd", "PlayMusic: " + why);
+                else if (music > 0 && Loaded<DRMusic>() && !Table<DRMusic>()->HasDataRow(music))
+                    Problem("StoryDialog", d->Id(), "OnEnd", fmt::format("PlayMusic: music {0} has no Music row", music));
+                else if (d->NextDic().empty() && !d->IsBranch() && d->NextId() <= 0)
+                    Problem("StoryDialog", d->Id(), "OnEnd", "PlayMusic on the last line of a dialogue is never heard: its music ends with the dialogue");
+            }
+        }
     }
 
     const ContentCheckOptions& m_options;

@@ -91,6 +91,21 @@ bool ParseAddLoveArgs(const std::vector<std::string>& args, std::int32_t& girlId
     return true;
 }
 
+bool ParsePlayMusicArgs(const std::vector<std::string>& args, std::int32_t& musicId, std::string& problem) {
+    musicId = 0;
+    if (args.empty()) return true;
+    if (args.size() != 1) {
+        problem = fmt::format("PlayMusic takes one music id, not {0} arguments", args.size());
+        return false;
+    }
+    if (!rowparse::ParseInt(args[0], musicId) || musicId < 0) {
+        musicId = 0;
+        problem = fmt::format("'{0}' is not a music id", args[0]);
+        return false;
+    }
+    return true;
+}
+
 bool ParseBranchRule(std::string_view nextRule, std::vector<StoryBranch>& out, std::string& problem) {
     out.clear();
     if (!IsBranchRule(nextRule)) return true;

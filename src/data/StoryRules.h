@@ -25,6 +25,10 @@ std::vector<StoryEffectCall> ParseStoryEffects(std::string_view onEnd);
 inline constexpr std::int32_t BareAddLoveAmount = 2;
 bool ParseAddLoveArgs(const std::vector<std::string>& args, std::int32_t& girlId, std::int32_t& amount, std::string& problem);
 
+// PlayMusic's arguments: none or "0" (the main scene's own music, `musicId` 0), or the
+// id of a Music row. False with `problem` set when they do not read so.
+bool ParsePlayMusicArgs(const std::vector<std::string>& args, std::int32_t& musicId, std::string& problem);
+
 // One rule of a branch line: a condition and the line it leads to.
 struct StoryBranch {
     enum class Kind { Invalid, Choice, Love, Top, Met };

@@ -22,7 +22,7 @@ inline constexpr std::array<std::string_view, 3> UnlockFunctionNames = {"Status"
 inline constexpr std::array<std::string_view, 9> FightElementNames = {"Fire", "Water", "Ice", "Soil", "Wind",
                                                                       "Thunder", "Wood", "Light", "Dark"};
 // OnEnd values with an effect class (the class is the value + "Effect").
-inline constexpr std::array<std::string_view, 1> StoryEffectNames = {"AddLove"};
+inline constexpr std::array<std::string_view, 2> StoryEffectNames = {"AddLove", "PlayMusic"};
 // The heroine that "AddRoleShi" adds.
 inline constexpr std::int32_t AddRoleShiGirlId = 2;
 

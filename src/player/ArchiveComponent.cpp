@@ -406,4 +406,13 @@ void ArchiveComponent::RecordChoice(std::int32_t lineId, std::int32_t option) {
     SavePlayerInfo();
 }
 
+void ArchiveComponent::RecordEffectsRun(std::int32_t lineId) {
+    if (!Ready("RecordEffectsRun")) return;
+    std::vector<std::int32_t>& lines = m_player_model->StoryEffectsRun;
+    if (m_player_model->EffectsRunAt(lineId)) return;
+    lines.push_back(lineId);
+    std::sort(lines.begin(), lines.end());
+    SavePlayerInfo();
+}
+
 } // namespace hs

@@ -92,6 +92,8 @@ public:
     // The player took option n (1-based) at a choice line, or rule n at a branch line (0:
     // none held); the last record of a line wins. Saves.
     void RecordChoice(std::int32_t lineId, std::int32_t option);
+    // The line's affection effects have run: they are not run for this save again. Saves.
+    void RecordEffectsRun(std::int32_t lineId);
 
     // The setting name under which a slot's model is stored.
     static std::string PlayerSettingName(std::string_view slotName);

@@ -9,6 +9,8 @@
 #include "player/Rows.h"
 #include "player/StoryEvents.h"
 
+#include <algorithm>
+
 namespace hs {
 
 namespace {
@@ -126,6 +128,12 @@ const RoleData* PlayerInfo::Role(std::int32_t id) const {
 std::optional<std::int32_t> PlayerInfo::ChoiceAt(std::int32_t lineId) const {
     if (const std::int32_t* n = StoryChoices.Find(std::to_string(lineId))) return *n;
     return std::nullopt;
+}
+
+bool PlayerInfo::EffectsRunAt(std::int32_t lineId) const {
+    // A linear look: the list is short (lines that give affection), and a hand-edited
+    // file need not keep it sorted.
+    return std::find(StoryEffectsRun.begin(), StoryEffectsRun.end(), lineId) != StoryEffectsRun.end();
 }
 
 bool PlayerInfo::Holds(const StoryBranch& branch) const {

@@ -217,6 +217,10 @@ struct PlayerInfo {
     // branch line: the rule that was taken, 1-based, or 0 when none held (NextId).
     // Absent in older saves, which read as no choices made.
     OrderedDict<std::int32_t> StoryChoices;
+    // Lines (ascending ids) whose affection effects have run: a line read again, after a
+    // reload mid-dialogue or a chapter chosen again, gives no affection a second time.
+    // Absent in older saves, which read as none run.
+    std::vector<std::int32_t> StoryEffectsRun;
 
     // A new player: Fire unlocked, heroine 1 met.
     PlayerInfo();
@@ -234,6 +238,8 @@ struct PlayerInfo {
 
     // The recorded option (or branch outcome) at a line; nullopt when none is recorded.
     std::optional<std::int32_t> ChoiceAt(std::int32_t lineId) const;
+    // Whether the line's affection effects have run in this save.
+    bool EffectsRunAt(std::int32_t lineId) const;
     // Whether a branch condition holds for this save: choice (the option last taken
     // there), love (her total affection is at least n), top (she has the highest total
     // among the heroines met; a tie goes to the lower id), met (she is in RoleModels).
@@ -253,6 +259,7 @@ struct PlayerInfo {
         v("TotalLovePoint", s.TotalLovePoint);
         v("MainRoleId", s.MainRoleId);
         v("StoryChoices", s.StoryChoices);
+        v("StoryEffectsRun", s.StoryEffectsRun);
     }
     friend bool operator==(const PlayerInfo&, const PlayerInfo&) = default;
 };

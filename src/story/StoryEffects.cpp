@@ -1,19 +1,77 @@
 #include "story/StoryEffects.h"
 
 #include "data/DRGirl.h"
+#include "data/DRMusic.h"
+#include "data/DRScene.h"
 #include "data/DRStoryDialog.h"
 #include "data/StoryRules.h"
 #include "platform/core/log.h"
 #include "platform/services/data_table_store.h"
+#include "platform/services/sound_manager.h"
 #include "player/ArchiveComponent.h"
 #include "player/ReflectUtil.h"
+#include "shell/AssetUtility.h"
+#include "shell/Constant.h"
 #include "shell/GameEntry.h"
+#include "shell/SoundExtension.h"
 
 namespace hs {
+namespace {
+
+// What the dialogue on screen did to the music, kept per game run.
+struct DialogueMusic : Service {
+    bool changed = false;  // a PlayMusic took the scene's music away
+};
+
+DialogueMusic* MusicState() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    if (auto* s = e->Get<DialogueMusic>()) return s;
+    return e->Add<DialogueMusic>();
+}
+
+const DRMusic* MusicRow(std::int32_t id) {
+    const DataTable<DRMusic>* table = GameEntry::DataTable().GetDataTable<DRMusic>();
+    return table ? table->GetDataRow(id) : nullptr;
+}
+
+// The row's track, unless it is already the one playing: a second PlayMusic of the same
+// music must not start it over. No row (0): silence.
+void SwitchMusic(std::int32_t musicId) {
+    SoundManager* sound = GameEntry::Sound();
+    if (!sound) return;
+    const DRMusic* row = musicId > 0 ? MusicRow(musicId) : nullptr;
+    if (!row) {
+        SoundExtension::StopMusic(sound);
+        return;
+    }
+    if (sound->CurrentMusicAsset() == AssetUtility::GetMusicAsset(row->AssetName())) return;
+    SoundExtension::PlayMusic(sound, musicId);
+}
+
+} // namespace
 
 void RegisterStoryEffects() {
     // Every effect class the tables may name; a new effect is one more line here.
     ReflectUtil::Register<AddLoveEffect, IStorySegmentEffect>("AddLoveEffect");
+    ReflectUtil::Register<PlayMusicEffect, IStorySegmentEffect>("PlayMusicEffect");
+}
+
+std::int32_t MainSceneMusicId() {
+    const DataTable<DRScene>* scenes = GameEntry::DataTable().GetDataTable<DRScene>();
+    const DRScene* row = scenes ? scenes->GetDataRow(Constant::Scene::MainSceneId) : nullptr;
+    return row && row->BackgroundMusicId() > 0 ? row->BackgroundMusicId() : 0;
+}
+
+void BeginDialogueMusic() {
+    if (DialogueMusic* state = MusicState()) state->changed = false;
+}
+
+void EndDialogueMusic() {
+    DialogueMusic* state = MusicState();
+    if (!state || !state->changed) return;
+    state->changed = false;
+    SwitchMusic(MainSceneMusicId());
 }
 
 std::shared_ptr<IStorySegmentEffect> CreateStoryEffect(std::string_view className) {
@@ -27,6 +85,10 @@ std::shared_ptr<IStorySegmentEffect> CreateStoryEffect(std::string_view classNam
 
 std::shared_ptr<IStorySegmentEffect> RunStoryEffects(const DRStoryDialog& line) {
     std::shared_ptr<IStorySegmentEffect> last;
+    ArchiveComponent* archive = GameEntry::Archive();
+    const bool hasSave = archive && archive->HasPlayer();
+    const bool readBefore = hasSave && archive->m_player_model->EffectsRunAt(line.Id());
+    bool recorded = readBefore;
     for (const StoryEffectCall& call : ParseStoryEffects(line.OnEnd())) {
         std::shared_ptr<IStorySegmentEffect> effect = CreateStoryEffect(call.Name + "Effect");
         if (!effect) continue;
@@ -34,6 +96,16 @@ std::shared_ptr<IStorySegmentEffect> RunStoryEffects(const DRStoryDialog& line) 
         if (!effect->SetArguments(call.Args, problem)) {
             Log::Error("StoryDialog {0} OnEnd: {1} {2}; the effect is skipped.", line.Id(), call.Name, problem);
             continue;
+        }
+        if (effect->OncePerSave()) {
+            if (readBefore) {
+                Log::Info("StoryDialog {0} OnEnd: {1} ran on an earlier reading; not again.", line.Id(), call.Name);
+                continue;
+            }
+            // Recorded before it runs: a save written by the effect already holds the
+            // mark, so no crash in between can give it twice.
+            if (!recorded && hasSave) archive->RecordEffectsRun(line.Id());
+            recorded = true;
         }
         effect->SetContext({line.Id(), line.RoleName()});
         effect->Execute();
@@ -73,6 +145,19 @@ void AddLoveEffect::Execute() {
         }
     }
     archive->AddLove(id, m_amount);
+}
+
+bool PlayMusicEffect::SetArguments(const std::vector<std::string>& args, std::string& problem) {
+    return ParsePlayMusicArgs(args, m_musicId, problem);
+}
+
+void PlayMusicEffect::Execute() {
+    if (m_musicId > 0 && !MusicRow(m_musicId)) {
+        Log::Warning("PlayMusic on line {0}: music {1} has no Music row; the music stays as it is.", m_lineId, m_musicId);
+        return;
+    }
+    SwitchMusic(m_musicId > 0 ? m_musicId : MainSceneMusicId());
+    if (DialogueMusic* state = MusicState()) state->changed = m_musicId > 0;
 }
 
 } // namespace hs

@@ -30,6 +30,9 @@ public:
     }
     virtual void SetContext(const StoryEffectContext&) {}
     virtual void Execute() = 0;
+    // Effects that give the save progress (affection) count once a line per save: a line
+    // read again skips them. Music and the like play on every reading.
+    virtual bool OncePerSave() const { return false; }
 };
 
 // "AddLove:<girlId>:<n>": heroine girlId gains n affection (n may be negative). Bare
@@ -40,6 +43,7 @@ public:
     bool SetArguments(const std::vector<std::string>& args, std::string& problem) override;
     void SetContext(const StoryEffectContext& context) override;
     void Execute() override;
+    bool OncePerSave() const override { return true; }
 
     std::int32_t GirlId() const { return m_girlId; }  // 0: the speaker
     std::int32_t Amount() const { return m_amount; }
@@ -51,6 +55,31 @@ private:
     std::string m_speaker;
 };
 
+// "PlayMusic:<musicId>": the Music row's track takes over from here, with the usual
+// fades. "PlayMusic" or "PlayMusic:0": the main scene's own music again. Music a
+// dialogue asks for lasts until the dialogue ends; then the scene's music comes back.
+// A music id with no row is logged and the music stays as it is.
+class PlayMusicEffect final : public IStorySegmentEffect {
+public:
+    bool SetArguments(const std::vector<std::string>& args, std::string& problem) override;
+    void SetContext(const StoryEffectContext& context) override { m_lineId = context.LineId; }
+    void Execute() override;
+
+    std::int32_t MusicId() const { return m_musicId; }  // 0: the scene's own
+
+private:
+    std::int32_t m_musicId = 0;
+    std::int32_t m_lineId = 0;
+};
+
+// The dialogue player's side of the music: a dialogue starts in the scene's music, and
+// when it ends after a PlayMusic the scene's music returns. A dialogue cut off by a
+// scene switch needs nothing: the switch stops every sound and plays the next scene's.
+void BeginDialogueMusic();
+void EndDialogueMusic();
+// The Music row the main scene plays (its Scene row), 0 when none.
+std::int32_t MainSceneMusicId();
+
 // Makes the effect classes known to ReflectUtil (safe to call again).
 void RegisterStoryEffects();
 
@@ -59,7 +88,9 @@ void RegisterStoryEffects();
 std::shared_ptr<IStorySegmentEffect> CreateStoryEffect(std::string_view className);
 
 // Runs every effect of the line's OnEnd in order. An unknown name or bad arguments are
-// logged and that effect is skipped; the others still run. Answers the last effect made.
+// logged and that effect is skipped; the others still run. Once-per-save effects of a
+// line this save has run them for are skipped; the first time, the line is recorded.
+// Answers the last effect made.
 std::shared_ptr<IStorySegmentEffect> RunStoryEffects(const DRStoryDialog& line);
 
 } // namespace hs

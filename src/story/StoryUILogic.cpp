@@ -128,6 +128,7 @@ void StoryUILogic::OnOpen(const UserData& userData) {
     UGuiForm::OnOpen(userData);
     m_ended = false;
     m_segment_effect.reset();
+    BeginDialogueMusic();
     hideChioceBtn();  // a form closed mid-choice by a scene switch still holds its buttons
     m_history.clear();
     CloseHistory();
@@ -238,6 +239,7 @@ void StoryUILogic::GoOn() {
 
 void StoryUILogic::EndDialogue() {
     m_ended = true;
+    EndDialogueMusic();  // music the dialogue asked for ends with it
     GameEntry::Event().Fire<StoryDialogEndEvent>(this, m_volume, m_chapter, m_segment);
     Close(true);
 }

@@ -302,3 +302,39 @@ TEST(ShippedContent, StoryTablesKeepTheirRules) {
     // Missing art and sound files are the content_check test's business; here only the rules.
     EXPECT_EQ(story, "");
 }
+
+// Guards the PlayMusic rule: the forms authors write pass (a row id, the scene's own
+// music bare or as 0, beside another effect), and an id with no Music row, an id that
+// does not read, and a change on a dialogue's last line (never heard, as the dialogue's
+// music ends with it) are each reported at the line's OnEnd.
+TEST_F(TempDir, PlayMusicNeedsAMusicRowAndALineThatGoesOn) {
+    ContentSet good;
+    good.Row("StoryDialog", 1) = Dlg(1, "", 2, "bg", "", "por", "", "PlayMusic:3");
+    good.Row("StoryDialog", 11) = Dlg(11, "", 13, "", "", "", "", "PlayMusic;AddLove:1:+3");
+    good.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "PlayMusic:0");
+    EXPECT_EQ(All(CheckContent(good.WriteTo(root))), "");
+
+    const struct {
+        const char* onEnd;
+        int line;
+        const char* fragment;
+    } cases[] = {
+        {"PlayMusic:7", 11, "music 7 has no Music row"},
+        {"AddLove:1:+3;PlayMusic:7", 11, "music 7 has no Music row"},
+        {"PlayMusic:x", 11, "'x' is not a music id"},
+        {"PlayMusic:-1", 11, "'-1' is not a music id"},
+        {"PlayMusic:1:2", 11, "one music id, not 2 arguments"},
+        {"PlayMusic:2", 13, "never heard"},
+    };
+    for (const auto& c : cases) {
+        ContentSet set;
+        set.Row("StoryDialog", c.line) = Dlg(c.line, "", c.line == 13 ? 0 : 13, "", "", "", "", c.onEnd);
+        const fs::path dir = root / std::to_string(&c - cases);
+        const auto problems = CheckContent(set.WriteTo(dir));
+        ASSERT_EQ(problems.size(), 1u) << c.onEnd << ":\n" << All(problems);
+        EXPECT_EQ(problems[0].Table, "StoryDialog") << c.onEnd;
+        EXPECT_EQ(problems[0].Id, c.line) << c.onEnd;
+        EXPECT_EQ(problems[0].Column, "OnEnd") << c.onEnd;
+        EXPECT_NE(problems[0].Message.find(c.fragment), std::string::npos) << c.onEnd << ": " << problems[0].Message;
+    }
+}

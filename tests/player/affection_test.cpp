@@ -97,7 +97,7 @@ TEST_F(Affection, AnOldSaveLoadsUnchangedAndPlaysOn) {
     old.RoleModels.emplace_back(2, 5);
     old.RoleModels[1].LoveMaxValue = 100;
     std::string text = ToJson(old);
-    const std::string tail = ",\"StoryChoices\":{}}";
+    const std::string tail = ",\"StoryChoices\":{},\"StoryEffectsRun\":[]}";
     ASSERT_EQ(text.substr(text.size() - tail.size()), tail);
     text = text.substr(0, text.size() - tail.size()) + "}";  // the old form ends at MainRoleId
     WriteFile(DataFile("old.json"), text);
@@ -108,6 +108,7 @@ TEST_F(Affection, AnOldSaveLoadsUnchangedAndPlaysOn) {
     ASSERT_EQ(Player().RoleModels.size(), 2u);
     EXPECT_EQ(Player().RoleModels[1].LoveMaxValue, 100) << "loading changed the record";
     EXPECT_TRUE(Player().StoryChoices.Empty());
+    EXPECT_TRUE(Player().StoryEffectsRun.empty());
     EXPECT_EQ(LoveProgressText(Player().RoleModels[1]), "5/10") << "the screens showed the old mark";
 
     ASSERT_TRUE(Archive().AddLove(2, 6));  // 5 + 6 = 11 under the rule's mark of 10

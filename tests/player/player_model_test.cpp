@@ -27,7 +27,7 @@ std::string NewPlayerJson() {
            "\"FightData\":" + Elements(0) + "}]," +
            R"("StoryData":{"StoryUnlocked":{"Volume":1,"Chapter":10001,"Segment":0},"StoryComplete":{"Volume":0,"Chapter":0,"Segment":0},"StoryGoing":{"Volume":0,"Chapter":0,"Segment":0}},)" +
            "\"FightData\":" + Elements(1) + "," +
-           R"("GuideData":{"NewPlayerTag":false,"MiniGameUnlock":false,"StatusUnlock":false,"DiaryUnlock":false},"TotalLovePoint":0,"MainRoleId":1,"StoryChoices":{}})";
+           R"("GuideData":{"NewPlayerTag":false,"MiniGameUnlock":false,"StatusUnlock":false,"DiaryUnlock":false},"TotalLovePoint":0,"MainRoleId":1,"StoryChoices":{},"StoryEffectsRun":[]})";
 }
 
 using PlayerModel = PlayerTest;

@@ -2,6 +2,9 @@
 // effects and the end of a dialogue.
 #include "story_fixture.h"
 
+#include "data/DRMusic.h"
+#include "data/DRScene.h"
+#include "shell/SoundExtension.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -344,6 +347,110 @@ TEST_F(DialoguePlayerTest, AChoiceTakenIsReadByALaterBranch) {
     d->GoOn();
     EXPECT_EQ(d->CurrentDialogId(), 204);
     EXPECT_EQ(archive->m_player_model->ChoiceAt(201), 0);
+}
+
+// Guards the music a dialogue asks for: PlayMusic plays the Music row's track through the
+// sound layer with its fades, the same music again is not started over, an id with no row
+// is logged and changes nothing, bare PlayMusic brings the scene's music back, and when the
+// dialogue ends the main scene's music returns by itself. A dialogue that never asked for
+// music leaves the scene's music alone.
+TEST_F(DialoguePlayerTest, PlayMusicFollowsTheDialogueAndEndsWithIt) {
+    fs::create_directory_symlink(Shipped() / "Res/Music", root / "Assets/Res/Music");
+    ReadShipped<DRMusic>("Music");
+    ReadShipped<DRScene>("Scene");
+    std::string lines;
+    for (const Line& l : std::vector<Line>{{101, "旁白", "夜深了。", "", 102, "", "", "", "", "PlayMusic:6"},
+                                           {102, "蓝汐", "有人。", "", 103, "", "", "", "", "PlayMusic:6"},
+                                           {103, "蓝汐", "快跑！", "", 104, "", "", "", "", "PlayMusic:99"},
+                                           {104, "旁白", "天亮了。", "", 105, "", "", "", "", "PlayMusic"},
+                                           {105, "旁白", "终章。", "", 106, "", "", "", "", "PlayMusic:5"},
+                                           {106, "蓝汐", "再见。", "", 0},
+                                           {201, "蓝汐", "早。", "", 0}})
+        lines += Dialog(l);
+    Story(Segment(10001001, "Dialog", "", "DialogEnd", "", "", "", 101) + Segment(10001002, "Dialog", "", "DialogEnd", "", "", "", 201), lines);
+    NewSlot();
+    SoundManager* sound = engine->Get<SoundManager>();
+    auto playing = [&] {
+        app->Step(3);  // the track is read on a later frame
+        return sound->CurrentMusicAsset();
+    };
+    SoundExtension::PlayMusic(sound, 4);  // what the main scene plays
+    ASSERT_EQ(playing(), "Assets/Res/Music/bgm_main.wav");
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(playing(), "Assets/Res/Music/bgm_main.wav") << "opening a dialogue changed the music";
+
+    d->nextSegment(102);
+    EXPECT_EQ(playing(), "Assets/Res/Music/bgm_tense.wav");
+    EXPECT_FLOAT_EQ(sound->CurrentMusicFadeIn(), 1.0f);
+    EXPECT_EQ(dynamic_cast<const PlayMusicEffect*>(d->LastEffect())->MusicId(), 6);
+    d->nextSegment(103);
+    EXPECT_EQ(playing(), "Assets/Res/Music/bgm_tense.wav");
+    EXPECT_EQ(PlayedCount("bgm_tense"), 1) << "the music playing was started over";
+    {
+        LogCapture log;
+        d->nextSegment(104);
+        EXPECT_TRUE(log.Has(LogLevel::Warning, "PlayMusic on line 103: music 99 has no Music row; the music stays as it is."));
+        EXPECT_EQ(playing(), "Assets/Res/Music/bgm_tense.wav") << "a bad id silenced the music";
+        EXPECT_EQ(d->CurrentDialogId(), 104);
+    }
+    d->nextSegment(105);
+    EXPECT_EQ(playing(), "Assets/Res/Music/bgm_main.wav") << "bare PlayMusic is the scene's own music";
+    d->nextSegment(106);
+    EXPECT_EQ(playing(), "Assets/Res/Music/bgm_finale.wav");
+    d->nextSegment(0);
+    EXPECT_FALSE(HasForm(UIFormId::StoryUI));
+    EXPECT_EQ(playing(), "Assets/Res/Music/bgm_main.wav") << "the dialogue's music outlived the dialogue";
+
+    // A plain dialogue after it: the scene's music plays on, not started again.
+    const int mainStarts = PlayedCount("bgm_main");
+    StoryModel().DoChapter(StoryBase(1, 10001, 10001002));
+    ASSERT_TRUE(UIExtension::OpenUIForm(ui, UIFormId::StoryUI).has_value());
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return Form<StoryUILogic>(UIFormId::StoryUI) != nullptr; }));
+    d = Form<StoryUILogic>(UIFormId::StoryUI);
+    ASSERT_EQ(d->CurrentDialogId(), 201);
+    d->nextSegment(0);
+    EXPECT_EQ(playing(), "Assets/Res/Music/bgm_main.wav");
+    EXPECT_EQ(PlayedCount("bgm_main"), mainStarts);
+}
+
+// Guards against farming affection: a line's AddLove counts once per save. Read again —
+// the same option or, after a chapter is chosen anew, the other one — only lines not read
+// before give affection; other effects run on every reading, choices are recorded anew,
+// and the record survives a reload in its compact form.
+TEST_F(DialoguePlayerTest, AffectionOfALineCountsOncePerSave) {
+    ReflectUtil::Register<CountEffect, IStorySegmentEffect>("CountEffect");
+    g_effectRuns = 0;
+    Lines({{101, "蓝汐", "选吧。", "留下|102,离开|103", 102},
+           {102, "我", "留下。", "", 104, "", "", "", "", "AddLove:1:+2"},
+           {103, "我", "离开。", "", 104, "", "", "", "", "AddLove:1:+3"},
+           {104, "蓝汐", "好。", "", 0, "", "", "", "", "AddLove:1:+1;Count"}});
+    const std::int64_t before = archive->GetRoleDataById(1)->TotalLove();
+    auto read = [&](std::size_t option) {
+        StoryUILogic* d = Open();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->ChoiceButtons().size(), 2u);
+        Click(d->ChoiceButtons()[option]);
+        d->nextSegment(104);
+        d->nextSegment(0);
+        app->Step(2);
+    };
+    read(0);
+    EXPECT_EQ(archive->GetRoleDataById(1)->TotalLove(), before + 3);
+    LogCapture log;
+    read(0);
+    EXPECT_EQ(archive->GetRoleDataById(1)->TotalLove(), before + 3) << "a second reading gave affection again";
+    EXPECT_TRUE(log.Has(LogLevel::Info, "StoryDialog 102 OnEnd: AddLove ran on an earlier reading; not again."));
+    EXPECT_EQ(g_effectRuns, 2) << "an effect that is no affection was skipped on the second reading";
+    read(1);
+    EXPECT_EQ(archive->GetRoleDataById(1)->TotalLove(), before + 6) << "the line of the other option is new and counts";
+    EXPECT_EQ(archive->m_player_model->ChoiceAt(101), 2) << "the choice of a second reading was not recorded";
+
+    archive->LoadPlayerInfo("小星");
+    EXPECT_EQ(archive->m_player_model->StoryEffectsRun, (std::vector<std::int32_t>{102, 103, 104}));
+    EXPECT_NE(ReadText(root / "data/小星.json").find(R"("StoryEffectsRun":[102,103,104])"), std::string::npos);
+    read(1);
+    EXPECT_EQ(archive->GetRoleDataById(1)->TotalLove(), before + 6) << "the record did not survive the reload";
 }
 
 // Guards a broken chain: a line id with no row ends the dialogue instead of freezing on it.

@@ -293,8 +293,8 @@ for i in sorted(dlg):
     for p in (l, m, r):
         if p and p != "null": picture(p, ["portrait"], where)
     for one in (fx.split(";") if fx else []):
-        if not re.match(r"^AddLove(:\d+:[+-]?\d+)?$", one):
-            err("%s: OnEnd %r is not AddLove or AddLove:<girlId>:<n>" % (where, one))
+        if not re.match(r"^(AddLove(:\d+:[+-]?\d+)?|PlayMusic(:\d+)?)$", one):
+            err("%s: OnEnd %r is not AddLove, AddLove:<girlId>:<n> or PlayMusic:<musicId>" % (where, one))
 
 # portrait / background state where branches rejoin
 for s in seg_order:
