@@ -5,9 +5,7 @@
 #include <fmt/format.h>
 
 namespace hs {
-namespace {
-
-std::vector<std::string_view> Split(std::string_view s, char sep) {
+std::vector<std::string_view> SplitValues(std::string_view s, char sep) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (true) {
@@ -21,13 +19,11 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     }
 }
 
-} // namespace
-
 bool ParseAddMagicExp(std::string_view text, std::vector<MagicExpEntry>& out, std::string& problem) {
     out.clear();
     if (text.empty()) return true;
-    for (std::string_view piece : Split(text, '|')) {
-        const std::vector<std::string_view> fields = Split(piece, ',');
+    for (std::string_view piece : SplitValues(text, '|')) {
+        const std::vector<std::string_view> fields = SplitValues(piece, ',');
         if (fields.size() != 2) {
             problem = fmt::format("'{0}' is not element,exp ({1} fields)", piece, fields.size());
             return false;
@@ -67,7 +63,7 @@ bool ParseAddRole(std::string_view text, std::int32_t& girlId, std::string& robo
 
 bool ParseUnlockNames(std::string_view text, std::vector<std::string>& out, std::string& problem) {
     out.clear();
-    for (std::string_view name : Split(text, ',')) {
+    for (std::string_view name : SplitValues(text, ',')) {
         if (!StoryValues::IsOneOf(name, StoryValues::UnlockFunctionNames)) {
             problem = fmt::format("'{0}' is not one of Status, Diary, MiniGame", name);
             return false;

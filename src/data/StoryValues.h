@@ -48,6 +48,9 @@ bool ParseAddMagicExp(std::string_view text, std::vector<MagicExpEntry>& out, st
 // text after it (it may hold "|" itself, and may be empty).
 bool ParseAddRole(std::string_view text, std::int32_t& girlId, std::string& robotText, std::string& problem);
 
+// The pieces of `s` between `sep`s, empty ones too ("a,,b" gives three); views into `s`.
+std::vector<std::string_view> SplitValues(std::string_view s, char sep);
+
 // "Status,Diary": names split at ",", each one of UnlockFunctionNames.
 bool ParseUnlockNames(std::string_view text, std::vector<std::string>& out, std::string& problem);
 

@@ -3,6 +3,7 @@
 #include "match3/GameSweet.h"
 #include "match3/LinkGameManager.h"
 #include "match3/Match3Sound.h"
+#include "shell/UISoundId.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace hs {
-
-namespace {
-constexpr int kLinkWipe = 7;  // UISoundId LinkWipe
-}
 
 void AnimationClip::Load(const nlohmann::json& j) {
     if (!j.is_object()) { Log::Error("AnimationClip: a clip must be an object."); return; }
@@ -68,7 +65,7 @@ Routine ClearedSweet::ClearCoroutine() {
     // Without an animator the picture stays where it is, outside the grid.
     if (!animator) co_return;
     animator->Play(clearAnimation);
-    PlayMatch3Sound(kLinkWipe);
+    PlayMatch3Sound(UISoundId::LinkWipe);
     co_await WaitSeconds{clearAnimation.length};
     o.world().Destroy(&o);
 }

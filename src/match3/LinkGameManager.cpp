@@ -3,6 +3,7 @@
 #include "match3/ClearedSweet.h"
 #include "match3/LinkGameUILogic.h"
 #include "match3/Match3Sound.h"
+#include "shell/UISoundId.h"
 #include "match3/Templates.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
@@ -18,7 +19,6 @@
 namespace hs {
 
 namespace {
-constexpr int kLinkWipe = 7;  // UISoundId LinkWipe
 constexpr const char* ReshuffleNotice = "没有可以交换的糖果了，重新洗牌！";
 }
 
@@ -300,7 +300,7 @@ void LinkGameManager::ExchangeSweets(GameSweet* s1, GameSweet* s2) {
     const int x1 = s1->X(), y1 = s1->Y(), x2 = s2->X(), y2 = s2->Y();
     SetCell(x1, y1, s2);
     SetCell(x2, y2, s1);
-    PlayMatch3Sound(kLinkWipe);
+    PlayMatch3Sound(UISoundId::LinkWipe);
     const bool clears = !MatchSweets(s1, x2, y2).empty() || !MatchSweets(s2, x1, y1).empty() ||
                         s1->Type() == SweetsType::RAINBOWCANDY || s2->Type() == SweetsType::RAINBOWCANDY;
     s1->MovedComponent()->Move(x2, y2, fillTime);

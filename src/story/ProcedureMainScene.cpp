@@ -32,20 +32,6 @@ StoryData* StoryModel() {
     return archive && archive->HasPlayer() ? archive->m_story_model : nullptr;
 }
 
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = s.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 constexpr std::string_view kElementWords[] = {"火", "水", "冰", "土", "风", "雷", "木", "光", "暗"};
 
 } // namespace
@@ -276,7 +262,7 @@ void ProcedureMainScene::doSegmentComplete(StoryBase story) {
         OpenRobotTips(params);
     } else if (type == "Unlock") {
         if (IMainMenu* menu = MainMenu())
-            for (std::string_view name : Split(params, ',')) menu->UnlockFunction(std::string(name));
+            for (std::string_view name : SplitValues(params, ',')) menu->UnlockFunction(std::string(name));
     } else if (type == "AddRoleShi") {
         archive->AddRole(StoryValues::AddRoleShiGirlId);
         OpenRobotTips(params);

@@ -97,7 +97,7 @@ def photo(d, rng, name, desc):
     plan = PHOTOS.get(name)
     key, entry = find(name, desc)
     if plan is None:
-        plan = _auto_spec(name, desc, entry)
+        plan = _plan_from_description(name, desc, entry)
     out = [rect(0, 0, PW, PH, "#FFFFFF")]
     out.append(_scene_group(d, plan["scene"], plan.get("oy", -300), rng))
     special = plan.get("special")
@@ -148,7 +148,7 @@ def photo(d, rng, name, desc):
     return out
 
 
-def _auto_spec(name, desc, entry):
+def _plan_from_description(name, desc, entry):
     scene = scene_for(desc) or "window_seat"
     return dict(scene=scene, oy=-300, expr=expression_for(desc), pose=pose_for(desc), props=["petals"] if "樱" in desc else [])
 
