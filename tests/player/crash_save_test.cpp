@@ -54,15 +54,24 @@ TEST_F(CrashSave, KilledWritersLeaveOnlyWholeVersions) {
     for (int i = 0; i < 5; ++i) Archive().SavePlayerInfo();
     const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0) / 5;
     std::filesystem::remove(DataFile("timing.json"));
-    const int span = std::clamp(static_cast<int>(perSave.count()) * 6, 1000, 150000);
+    int span = std::clamp(static_cast<int>(perSave.count()) * 6, 1000, 150000);  // microseconds
     std::mt19937 rng(20261223u);
-    std::uniform_int_distribution<int> wait(0, span);  // microseconds
+    int stalled = 0;  // rounds in a row in which neither file grew
     int lastVersion = 0;
     std::size_t lastSlots = 0;
     PlayerInfo expected;  // version lastVersion, grown as the saves grow
     int expectedVersion = 0;
     int kills = 0;
-    for (int round = 0; round < 240; ++round) {
+    // On a busy machine a writer may be killed before its first save for many rounds: then
+    // the kill window widens (at most 0.4 s), and rounds go on until both files have grown.
+    for (int round = 0; round < 240 || ((lastVersion <= 10 || lastSlots == 0) && round < 1200); ++round) {
+        if (stalled >= 5 && (lastVersion <= 10 || lastSlots == 0)) {
+            span = std::min(span * 2, 400000);
+            stalled = 0;
+        }
+        std::uniform_int_distribution<int> wait(0, span);
+        const int versionBefore = lastVersion;
+        const std::size_t slotsBefore = lastSlots;
         std::fflush(nullptr);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -101,6 +110,7 @@ TEST_F(CrashSave, KilledWritersLeaveOnlyWholeVersions) {
             }
             lastSlots = list->Datas.Count();
         }
+        stalled = (lastVersion == versionBefore && lastSlots == slotsBefore) ? stalled + 1 : 0;
     }
     EXPECT_GE(kills, 200);
     // Progress depends on how busy the machine is; both files must have been written.
