@@ -19,6 +19,7 @@
 #include "platform/services/ui_form_manager.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -35,6 +36,8 @@ namespace hs {
 namespace {
 
 ResourceMode g_resourceMode = ResourceMode::Editor;
+
+constexpr std::size_t kFontHeadBytes = 12;
 
 // TrueType, OpenType or a TrueType collection, by its first four bytes.
 bool LooksLikeFont(const std::string& b) {
@@ -71,6 +74,32 @@ void ProcedureLaunch::OnEnter(ProcedureManager&) {
 }
 
 void ProcedureLaunch::OnUpdate(ProcedureManager& owner, float, float) { owner.ChangeState<ProcedureSplash>(); }
+
+namespace {
+// Takes the splash down once a form is up to cover it.
+class SplashCover : public Component {
+public:
+    void Update(float) override {
+        const UIFormManager* ui = engine().Get<UIFormManager>();
+        if (ui && !ui->GetAllLoadedUIForms().empty()) engine().world.Destroy(&gameObject());
+    }
+    const char* TypeName() const override { return "SplashCover"; }
+};
+} // namespace
+
+void ProcedureSplash::OnEnter(ProcedureManager&) {
+    Engine& engine = GameEntry::Base();
+    if (!engine.world.Registry().Has("SplashCover")) engine.world.Registry().Register<SplashCover>("SplashCover");
+    std::string text, error;
+    if (!engine.resources->ReadNow("Assets/Scenes/Splash.json", text, error)) return;  // no splash: nothing to show
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const auto objects = j.is_object() ? j.find("objects") : j.end();
+    if (objects == j.end() || !objects->is_array()) {
+        Log::Warning("Splash '{0}' has no object list.", "Assets/Scenes/Splash.json");
+        return;
+    }
+    for (const auto& node : *objects) engine.world.Instantiate(node, nullptr, &engine.world.Persistent());
+}
 
 void ProcedureSplash::OnUpdate(ProcedureManager& owner, float, float) {
     switch (g_resourceMode) {
@@ -117,6 +146,8 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
     const std::string flag = "Font." + fontName;
     m_LoadedFlag[flag] = false;
     const std::string asset = "Assets/Res/Fonts/" + fontName + ".ttf";
+    // Only the head is read here, to check the format: the renderer maps the file itself
+    // when text is first laid out, so the font is read once.
     GameEntry::Resource().LoadBytes(asset, Constant::AssetPriority::FontAsset,
         [this, flag, fontName, asset](bool ok, std::string bytes, std::string error) {
             if (ok && !LooksLikeFont(bytes)) {
@@ -133,7 +164,7 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
             font->AssetName = asset;
             font->Path = GameEntry::Resource().PathOf(asset);
             UGuiForm::SetMainFont(font);
-        });
+        }, kFontHeadBytes);
 }
 
 void ProcedurePreload::OnUpdate(ProcedureManager& owner, float, float) {

@@ -6,6 +6,7 @@
 #include "platform/services/resource_loader.h"
 
 #include <filesystem>
+#include <limits>
 
 namespace hs {
 namespace {
@@ -47,8 +48,10 @@ void Engine::RunPhase(FramePhase phase, float dt, float realDt) {
         }
 }
 
-void Engine::Frame(float realSeconds) {
-    time.Advance(realSeconds);
+void Engine::Frame(float realSeconds, bool waitedOnPurpose) {
+    m_wakeIn = std::numeric_limits<double>::infinity();
+    const ProcedureBase* before = procedures.Current();
+    time.Advance(realSeconds, waitedOnPurpose);
     const float dt = time.DeltaTime(), rdt = time.RealDeltaTime();
     routines.SetFrame(time.FrameCount());
     resources->Update();
@@ -65,6 +68,23 @@ void Engine::Frame(float realSeconds) {
     routines.TickEndOfFrame(time.FrameCount());
     RunPhase(FramePhase::EndOfFrame, dt, rdt);
     world.EndFrame();
+    m_plan = PlanWake(procedures.Current() != before);
+}
+
+Engine::WakePlan Engine::PlanWake(bool switched) {
+    // Work waiting (the start-up chain: loads, switches, their notifications) runs at
+    // once; a run of such frames longer than a start needs is paced again, so nothing
+    // that fires an event every frame can spin the loop.
+    if (m_shutdown || switched || events.QueuedCount() > 0 || resources->PendingCount() > 0) {
+        if (++m_rushed <= kMaxRushedFrames) return {Wake::Now, 0};
+        return {Wake::NextFrame, 0};
+    }
+    m_rushed = 0;
+    if (tweens.Count() > 0) return {Wake::NextFrame, 0};
+    const double due = std::min(m_wakeIn, routines.NextDueSeconds(time.Paused() ? 0.0f : time.TimeScale()));
+    if (due <= 0) return {Wake::NextFrame, 0};
+    if (due == std::numeric_limits<double>::infinity()) return {Wake::Input, due};
+    return {Wake::Later, due};
 }
 
 void Engine::Shutdown() {

@@ -5,9 +5,18 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define HS_HAVE_MMAP 1
+#endif
 
 namespace hs {
 
@@ -23,21 +32,69 @@ FontLibrary::~FontLibrary() {
     TTF_Quit();
 }
 
+void FontLibrary::FileBytesView::Release() {
+#ifdef HS_HAVE_MMAP
+    if (map) munmap(map, size);
+#endif
+    map = nullptr;
+    data = nullptr;
+    size = 0;
+    copy.clear();
+    copy.shrink_to_fit();
+}
+
+bool FontLibrary::FileBytesView::Load(const std::string& path, std::string& error) {
+    Release();
+#ifdef HS_HAVE_MMAP
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            ::close(fd);
+            // FreeType jumps between tables and glyphs: reading ahead would only bring in
+            // pages that are never used.
+            madvise(p, static_cast<std::size_t>(st.st_size), MADV_RANDOM);
+            map = p;
+            data = static_cast<const char*>(p);
+            size = static_cast<std::size_t>(st.st_size);
+            return true;
+        }
+    }
+    ::close(fd);
+#endif
+    // No mapping (or a file system without one): one read into memory.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) copy.append(buf, n);
+    std::fclose(f);
+    data = copy.data();
+    size = copy.size();
+    return true;
+}
+
 bool FontLibrary::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileBytesView bytes;
+    std::string error;
+    if (!bytes.Load(path, error)) {
         Log::Error("Font '{0}' can not be read.", path);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
-    if (bytes.empty()) {
+    if (bytes.size == 0) {
         Log::Error("Font '{0}' is empty.", path);
         return false;
     }
     // Check that FreeType takes it before dropping what we had.
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
     TTF_Font* probe = rw ? TTF_OpenFontIndexRW(rw, 1, 16, 0) : nullptr;
     if (!probe) {
         Log::Error("Font '{0}' can not be opened: {1}", path, TTF_GetError());
@@ -49,14 +106,30 @@ bool FontLibrary::Open(const std::string& path) {
         if (f) TTF_CloseFont(f);
     m_fonts.clear();
     m_glyphs.clear();
-    m_bytes = std::move(bytes);
+    m_file.Release();
+    std::swap(m_file.data, bytes.data);
+    std::swap(m_file.size, bytes.size);
+    std::swap(m_file.map, bytes.map);
+    m_file.copy.swap(bytes.copy);
+    if (!m_file.copy.empty()) m_file.data = m_file.copy.data();
     m_tried = true;
     ++m_generation;
     return true;
 }
 
+std::size_t FontLibrary::GlyphTextureBytes() const {
+    std::size_t n = 0;
+    for (const auto& [k, g] : m_glyphs)
+        if (g.texture) n += static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
+    for (const auto& [k, t] : m_colored) {
+        int w = 0, h = 0;
+        if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) n += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    }
+    return n;
+}
+
 void FontLibrary::EnsureOpen() {
-    if (!m_bytes.empty() || m_tried || m_path.empty()) return;
+    if (m_file.size != 0 || m_tried || m_path.empty()) return;
     m_tried = true;
     Open(m_path);
 }
@@ -81,10 +154,10 @@ void FontLibrary::DropTextures() {
 
 TTF_Font* FontLibrary::FontAt(int pixelSize, bool bold) {
     EnsureOpen();
-    if (m_bytes.empty()) return nullptr;
+    if (m_file.size == 0) return nullptr;
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(m_file.data, static_cast<int>(m_file.size));
     TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
     if (!f) Log::Error("Font size {0} can not be made: {1}", pixelSize, TTF_GetError());
     else if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);

@@ -46,12 +46,18 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Reads the font file (e.g. ".../Assets/Res/Fonts/MainFont.ttf"); false and a log
-    // line when it can not be read. Without a font every text lays out empty.
+    // Opens the font file (e.g. ".../Assets/Res/Fonts/MainFont.ttf"); false and a log
+    // line when it can not be read. Without a font every text lays out empty. The file
+    // is mapped, not read: FreeType touches only the tables and glyphs it uses, and
+    // every pixel size shares the one mapping.
     bool Open(const std::string& path);
     // Opens `path` on first need instead (start-up stays quick).
     void SetPath(std::string path) { m_path = std::move(path); m_tried = false; }
-    bool Ok() { EnsureOpen(); return !m_bytes.empty(); }
+    bool Ok() { EnsureOpen(); return m_file.size != 0; }
+    // Bytes of the font file in memory (mapped: counted once it is touched).
+    std::size_t FileBytes() const { return m_file.size; }
+    // Bytes held by glyph textures (4 a pixel), white and coloured.
+    std::size_t GlyphTextureBytes() const;
     // Changes whenever the font changes (layouts made before must be made again).
     std::uint64_t Generation() const { return m_generation; }
 
@@ -81,7 +87,21 @@ private:
     void DropTextures();
     void EnsureOpen();
 
-    std::string m_bytes, m_path;
+    // The font file's bytes: a read-only mapping where the system has one, else a copy.
+    struct FileBytesView {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        void* map = nullptr;   // munmap this (size bytes) when set
+        std::string copy;      // or own these
+        FileBytesView() = default;
+        FileBytesView(const FileBytesView&) = delete;
+        FileBytesView& operator=(const FileBytesView&) = delete;
+        ~FileBytesView() { Release(); }
+        void Release();
+        bool Load(const std::string& path, std::string& error);
+    };
+    FileBytesView m_file;
+    std::string m_path;
     bool m_tried = false;
     std::uint64_t m_generation = 1;
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;

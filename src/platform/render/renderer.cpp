@@ -3,11 +3,11 @@
 #include "platform/app/sdl_app.h"
 #include "platform/core/log.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/png_io.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/resource_loader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -161,39 +161,20 @@ TextureInfo Renderer::Texture(const std::string& s) {
         return {};
     }
     const std::string path = m_engine.resources->PathOf(asset);
-    SDL_Surface* surf = IMG_Load(path.c_str());
-    if (!surf) {
+    // A software back end scales on every draw, and smooth scaling is slow there: the
+    // picture is kept at screen resolution, scaled smoothly while it is decoded.
+    const float keep = m_software && m_scale < 0.99f ? m_scale : 1.0f;
+    PngInfo png;
+    std::string error;
+    SDL_Surface* upload = LoadPng(path, keep, png, error);
+    if (!upload) {
         pic.failed = true;
-        Log::Error("Picture '{0}' can not be loaded: {1}", s, IMG_GetError());
+        Log::Error("Picture '{0}' can not be loaded: {1}", s, error);
         return {};
     }
     TextureTraits traits;
-    SDL_Surface* upload = surf;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb) {
-        // Fully opaque pictures (backgrounds) draw without blending.
-        traits.opaque = true;
-        for (int y = 0; y < argb->h && traits.opaque; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x)
-                if ((row[x] >> 24) != 0xFF) { traits.opaque = false; break; }
-        }
-        upload = argb;
-        // A software back end scales on every draw, and smooth scaling is slow there:
-        // keep the picture at screen resolution, scaled smoothly once.
-        if (m_software && m_scale < 0.99f) {
-            const int w = std::max(1, static_cast<int>(std::lround(argb->w * m_scale)));
-            const int h = std::max(1, static_cast<int>(std::lround(argb->h * m_scale)));
-            if (SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-                if (SDL_SoftStretchLinear(argb, nullptr, small, nullptr) == 0) {
-                    upload = small;
-                    traits.scale = static_cast<float>(w) / static_cast<float>(argb->w);
-                } else {
-                    SDL_FreeSurface(small);
-                }
-            }
-        }
-    }
+    traits.opaque = png.opaque;  // fully opaque pictures (backgrounds) draw without blending
+    traits.scale = static_cast<float>(upload->w) / static_cast<float>(png.width);
     SDL_Texture* tex = nullptr;
     if (m_software && upload->format->format == SDL_PIXELFORMAT_ARGB8888) {
         // Streaming, so its pixels can be read back for scaled copies.
@@ -207,15 +188,13 @@ TextureInfo Renderer::Texture(const std::string& s) {
     if (tex) {
         SDL_SetTextureBlendMode(tex, traits.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, m_software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        pic.info = {tex, surf->w, surf->h};
+        pic.info = {tex, png.width, png.height};
         m_traits[tex] = traits;
     } else {
         pic.failed = true;
         Log::Error("Picture '{0}' can not be loaded: {1}", s, SDL_GetError());
     }
-    if (upload != surf && upload != argb) SDL_FreeSurface(upload);
-    if (argb) SDL_FreeSurface(argb);
-    SDL_FreeSurface(surf);
+    SDL_FreeSurface(upload);
     return pic.info;
 }
 
@@ -571,9 +550,12 @@ void Renderer::RenderPhase() {
     SdlWindow* win = m_engine.Get<SdlWindow>();
     if (m_haveLast && h == m_lastHash && !(win && win->dirty)) {
         ++m_skipped;
-        ++m_unchanged;
+        // A screen that changed lately is probably moving: keep frames coming for half a
+        // second before the loop may sleep.
+        if (++m_unchanged < kSettleFrames) m_engine.KeepAwake();
         return;
     }
+    m_engine.KeepAwake();
     m_unchanged = 0;
     Execute();
     SDL_RenderPresent(m_sdl);
@@ -612,8 +594,9 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     ++m_drawn;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_pixelW, m_pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot && SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("Screenshot '{0}' can not be written: {1}", path, SDL_GetError());
+    std::string error = ok ? "" : SDL_GetError();
+    if (ok) ok = SavePng(shot, path, error);
+    if (!ok) Log::Error("Screenshot '{0}' can not be written: {1}", path, error);
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

@@ -1,13 +1,13 @@
 // The offscreen renderer: pixels of panels, Chinese labels, pictures and draw order.
 #include "platform/core/log.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/png_io.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_fixture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <filesystem>
@@ -244,8 +244,10 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheScreen) {
     Panel("心");
     const std::string path = (std::filesystem::path(engine->PersistentDataPath()) / "shot.png").string();
     ASSERT_TRUE(renderer->SaveScreenshot(path));
-    SDL_Surface* s = IMG_Load(path.c_str());
-    ASSERT_NE(s, nullptr);
+    PngInfo info;
+    std::string error;
+    SDL_Surface* s = LoadPng(path, 1.0f, info, error);
+    ASSERT_NE(s, nullptr) << error;
     EXPECT_EQ(s->w, 540);
     EXPECT_EQ(s->h, 960);
     SDL_FreeSurface(s);
