@@ -3,6 +3,7 @@
 #include "data/DRScene.h"
 #include "data/DataTables.h"
 #include "platform/core/log.h"
+#include "platform/render/renderer.h"
 #include "platform/services/data_table_store.h"
 #include "platform/services/resource_loader.h"
 #include "platform/services/scene_loader.h"
@@ -68,7 +69,10 @@ ResourceMode GetResourceMode() { return g_resourceMode; }
 
 // ---- start-up ----
 
+void PrefetchSplash();
+
 void ProcedureLaunch::OnEnter(ProcedureManager&) {
+    PrefetchSplash();
     if (g_resourceMode != ResourceMode::Editor) m_variant = VariantFromSystemLanguage();
     GameEntry::Archive()->LoadArchiveInfo();
 }
@@ -85,20 +89,47 @@ public:
     }
     const char* TypeName() const override { return "SplashCover"; }
 };
+
+constexpr const char* kSplashAsset = "Assets/Scenes/Splash.json";
+
+// The splash's objects, or an empty list (no splash) when its file is missing or bad.
+nlohmann::json ReadSplash(bool quiet) {
+    std::string text, error;
+    if (!GameEntry::Base().resources->ReadNow(kSplashAsset, text, error)) return nlohmann::json::array();
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    auto objects = j.is_object() ? j.find("objects") : j.end();
+    if (objects == j.end() || !objects->is_array()) {
+        if (!quiet) Log::Warning("Splash '{0}' has no object list.", kSplashAsset);
+        return nlohmann::json::array();
+    }
+    return std::move(*objects);
+}
+
+void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_array()) {
+        for (const auto& n : node) CollectSprites(n, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (auto it = node.find("sprite"); it != node.end() && it->is_string()) out.push_back(it->get<std::string>());
+    for (const char* key : {"components", "children"})
+        if (auto it = node.find(key); it != node.end()) CollectSprites(*it, out);
+}
 } // namespace
+
+void PrefetchSplash() {
+    // Its pictures decode while the window and the display connection are made.
+    Renderer* renderer = GameEntry::Base().Get<Renderer>();
+    if (!renderer) return;
+    std::vector<std::string> sprites;
+    CollectSprites(ReadSplash(true), sprites);
+    renderer->Prefetch(sprites);
+}
 
 void ProcedureSplash::OnEnter(ProcedureManager&) {
     Engine& engine = GameEntry::Base();
     if (!engine.world.Registry().Has("SplashCover")) engine.world.Registry().Register<SplashCover>("SplashCover");
-    std::string text, error;
-    if (!engine.resources->ReadNow("Assets/Scenes/Splash.json", text, error)) return;  // no splash: nothing to show
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    const auto objects = j.is_object() ? j.find("objects") : j.end();
-    if (objects == j.end() || !objects->is_array()) {
-        Log::Warning("Splash '{0}' has no object list.", "Assets/Scenes/Splash.json");
-        return;
-    }
-    for (const auto& node : *objects) engine.world.Instantiate(node, nullptr, &engine.world.Persistent());
+    for (const auto& node : ReadSplash(false)) engine.world.Instantiate(node, nullptr, &engine.world.Persistent());
 }
 
 void ProcedureSplash::OnUpdate(ProcedureManager& owner, float, float) {

@@ -117,15 +117,26 @@ bool FontLibrary::Open(const std::string& path) {
     return true;
 }
 
-std::size_t FontLibrary::GlyphTextureBytes() const {
-    std::size_t n = 0;
-    for (const auto& [k, g] : m_glyphs)
-        if (g.texture) n += static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
-    for (const auto& [k, t] : m_colored) {
-        int w = 0, h = 0;
-        if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) n += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+void FontLibrary::Trim(std::size_t budgetBytes) {
+    if (m_textureBytes <= budgetBytes) return;
+    for (auto it = m_colored.begin(); it != m_colored.end();) {
+        if (it->second.lastUsed != m_frame) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            m_textureBytes -= it->second.bytes;
+            it = m_colored.erase(it);
+        } else {
+            ++it;
+        }
     }
-    return n;
+    for (auto& [key, g] : m_glyphs)
+        if (g.rasterized && g.lastUsed != m_frame) {
+            if (g.texture) {
+                SDL_DestroyTexture(g.texture);
+                m_textureBytes -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
+            }
+            g.texture = nullptr;
+            g.rasterized = false;
+        }
 }
 
 void FontLibrary::EnsureOpen() {
@@ -142,8 +153,9 @@ void FontLibrary::SetRenderer(SDL_Renderer* r) {
 
 void FontLibrary::DropTextures() {
     for (auto& [k, t] : m_colored)
-        if (t) SDL_DestroyTexture(t);
+        if (t.texture) SDL_DestroyTexture(t.texture);
     m_colored.clear();
+    m_textureBytes = 0;
     for (auto& [key, g] : m_glyphs) {
         if (g.texture) SDL_DestroyTexture(g.texture);
         g.texture = nullptr;
@@ -191,6 +203,7 @@ bool FontLibrary::HasGlyph(char32_t c) {
 }
 
 SDL_Texture* FontLibrary::Texture(const GlyphRef& g) {
+    g.lastUsed = m_frame;
     if (g.rasterized) return g.texture;
     if (!m_renderer) return nullptr;
     g.rasterized = true;
@@ -201,6 +214,7 @@ SDL_Texture* FontLibrary::Texture(const GlyphRef& g) {
     if (!s) return nullptr;
     g.texture = SDL_CreateTextureFromSurface(m_renderer, s);
     if (g.texture) {
+        m_textureBytes += static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
         SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
         g.w = s->w;
         g.h = s->h;
@@ -213,7 +227,11 @@ SDL_Texture* FontLibrary::Texture(const GlyphRef& g, std::uint32_t rgb) {
     if (rgb == 0xFFFFFF) return Texture(g);
     if (!m_renderer) return nullptr;
     const ColorKey key{&g, rgb};
-    if (auto it = m_colored.find(key); it != m_colored.end()) return it->second;
+    if (auto it = m_colored.find(key); it != m_colored.end()) {
+        it->second.lastUsed = m_frame;
+        return it->second.texture;
+    }
+    std::size_t bytes = 0;
     SDL_Texture* tex = nullptr;
     if (TTF_Font* f = FontAt(g.pixelSize, g.bold)) {
         ++m_rasterized;
@@ -222,10 +240,12 @@ SDL_Texture* FontLibrary::Texture(const GlyphRef& g, std::uint32_t rgb) {
             tex = SDL_CreateTextureFromSurface(m_renderer, s);
             if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             if (!g.rasterized || g.w == 0) { g.w = s->w; g.h = s->h; }
+            if (tex) bytes = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
             SDL_FreeSurface(s);
         }
     }
-    m_colored[key] = tex;
+    m_colored[key] = {tex, m_frame, bytes};
+    m_textureBytes += bytes;
     return tex;
 }
 

@@ -100,6 +100,39 @@ private:
     int m_row = 0;
 };
 
+// The common case (a 1080-wide design picture on a 540-wide window): each target pixel
+// is a 2 x 2 block, averaged by alpha in integers.
+class HalfScaler {
+public:
+    HalfScaler(int sw, SDL_Surface* out) : m_out(out), m_prev(static_cast<std::size_t>(sw) * 4) {}
+    void Add(int sy, const png_byte* rgba) {
+        if ((sy & 1) == 0) {
+            std::memcpy(m_prev.data(), rgba, m_prev.size());
+            return;
+        }
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_out->pixels) + static_cast<std::ptrdiff_t>(sy / 2) * m_out->pitch);
+        const png_byte* a = m_prev.data();
+        const png_byte* b = rgba;
+        for (int x = 0; x < m_out->w; ++x, a += 8, b += 8) {
+            const Uint32 w0 = a[3], w1 = a[7], w2 = b[3], w3 = b[7];
+            const Uint32 wa = w0 + w1 + w2 + w3;
+            Uint32 px = 0;
+            if (wa == 4 * 255) {
+                px = 0xFF000000u | ((a[0] + a[4] + b[0] + b[4] + 2u) / 4) << 16 | ((a[1] + a[5] + b[1] + b[5] + 2u) / 4) << 8 |
+                     ((a[2] + a[6] + b[2] + b[6] + 2u) / 4);
+            } else if (wa > 0) {
+                auto c = [&](int k) { return (a[k] * w0 + a[k + 4] * w1 + b[k] * w2 + b[k + 4] * w3 + wa / 2) / wa; };
+                px = ((wa + 2) / 4) << 24 | c(0) << 16 | c(1) << 8 | c(2);
+            }
+            dst[x] = px;
+        }
+    }
+
+private:
+    SDL_Surface* m_out;
+    std::vector<png_byte> m_prev;
+};
+
 void CopyRow(const png_byte* rgba, int w, SDL_Surface* out, int y) {
     auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
     for (int x = 0; x < w; ++x) {
@@ -138,6 +171,7 @@ SDL_Surface* LoadPng(const std::string& path, float wantedScale, PngInfo& info, 
     std::vector<png_byte> row, whole;
     std::vector<png_bytep> rows;
     std::optional<RowScaler> scaler;
+    std::optional<HalfScaler> half;
     if (setjmp(png_jmpbuf(png))) {
         if (out) SDL_FreeSurface(out);
         png_destroy_read_struct(&png, &pinfo, nullptr);
@@ -170,10 +204,13 @@ SDL_Surface* LoadPng(const std::string& path, float wantedScale, PngInfo& info, 
             if (r[static_cast<std::size_t>(x) * 4 + 3] != 0xFF) info.opaque = false;
     };
     const bool same = ow == w && oh == h;
-    if (!same) scaler.emplace(w, h, out);
+    const bool halved = ow * 2 == w && oh * 2 == h;
+    if (halved) half.emplace(w, out);
+    else if (!same) scaler.emplace(w, h, out);
     auto take = [&](int y, const png_byte* r) {
         opaqueRow(r);
         if (same) CopyRow(r, w, out, y);
+        else if (halved) half->Add(y, r);
         else scaler->Add(y, r);
     };
     if (passes > 1) {
@@ -190,7 +227,7 @@ SDL_Surface* LoadPng(const std::string& path, float wantedScale, PngInfo& info, 
             take(y, row.data());
         }
     }
-    if (!same) scaler->Finish();
+    if (scaler) scaler->Finish();
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &pinfo, nullptr);
     std::fclose(f);

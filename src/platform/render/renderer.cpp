@@ -42,6 +42,9 @@ Renderer::Renderer(Engine& engine, RendererOptions options) : m_engine(engine), 
 }
 
 Renderer::~Renderer() {
+    for (auto& [name, p] : m_prefetch)
+        if (Decoded d = p.result.get(); d.surface) SDL_FreeSurface(d.surface);
+    m_prefetch.clear();
     DropTextures();
     m_fonts.SetRenderer(nullptr);
     if (m_ownsSdl && m_sdl) SDL_DestroyRenderer(m_sdl);
@@ -126,6 +129,21 @@ std::string Renderer::AssetPathOf(const std::string& s) {
     return "Assets/Res/Img/" + s + ".png";
 }
 
+void Renderer::Prefetch(const std::vector<std::string>& names) {
+    // A window of the default size on the software path keeps pictures at this scale.
+    const float scale = std::min(1.0f, std::min(m_options.offscreenWidth / Camera::CanvasWidth, m_options.offscreenHeight / Camera::CanvasHeight));
+    for (const std::string& s : names) {
+        const std::string asset = AssetPathOf(s);
+        if (!SafeAssetName(asset) || m_prefetch.count(s) || m_textures.count(s)) continue;
+        const std::string path = m_engine.resources->PathOf(asset);
+        m_prefetch[s] = {scale, std::async(std::launch::async, [path, scale] {
+                             Decoded d;
+                             d.surface = LoadPng(path, scale, d.info, d.error);
+                             return d;
+                         })};
+    }
+}
+
 TextureInfo Renderer::CachedTexture(const std::string& s) const {
     auto it = m_textures.find(s);
     return it == m_textures.end() ? TextureInfo{} : it->second.info;
@@ -151,7 +169,10 @@ void Renderer::Forget(const std::string& s) {
 
 TextureInfo Renderer::Texture(const std::string& s) {
     if (s.empty()) return {};
-    if (auto it = m_textures.find(s); it != m_textures.end()) return it->second.info;
+    if (auto it = m_textures.find(s); it != m_textures.end()) {
+        it->second.lastUsed = m_drawn + 1;
+        return it->second.info;
+    }
     if (!m_sdl && !EnsureBackEnd()) return {};  // no renderer yet: try again later
     CachedPicture& pic = m_textures[s];
     const std::string asset = AssetPathOf(s);
@@ -166,7 +187,20 @@ TextureInfo Renderer::Texture(const std::string& s) {
     const float keep = m_software && m_scale < 0.99f ? m_scale : 1.0f;
     PngInfo png;
     std::string error;
-    SDL_Surface* upload = LoadPng(path, keep, png, error);
+    SDL_Surface* upload = nullptr;
+    if (auto it = m_prefetch.find(s); it != m_prefetch.end()) {
+        Decoded d = it->second.result.get();
+        const bool fits = std::fabs(it->second.scale - keep) < 1e-4f;
+        m_prefetch.erase(it);
+        if (fits) {
+            upload = d.surface;
+            png = d.info;
+            error = d.error;
+        } else if (d.surface) {
+            SDL_FreeSurface(d.surface);  // made for another size: decode again below
+        }
+    }
+    if (!upload) upload = LoadPng(path, keep, png, error);
     if (!upload) {
         pic.failed = true;
         Log::Error("Picture '{0}' can not be loaded: {1}", s, error);
@@ -189,6 +223,8 @@ TextureInfo Renderer::Texture(const std::string& s) {
         SDL_SetTextureBlendMode(tex, traits.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, m_software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         pic.info = {tex, png.width, png.height};
+        pic.bytes = static_cast<std::size_t>(upload->w) * static_cast<std::size_t>(upload->h) * 4;
+        pic.lastUsed = m_drawn + 1;
         m_traits[tex] = traits;
     } else {
         pic.failed = true;
@@ -240,6 +276,7 @@ void Renderer::Build() {
 }
 
 void Renderer::Execute() {
+    m_fonts.BeginFrame();
     m_clips.clear();
     const SDL_Color cc{Byte(m_options.clearColor.r), Byte(m_options.clearColor.g), Byte(m_options.clearColor.b), 255};
     SDL_RenderSetClipRect(m_sdl, nullptr);
@@ -322,6 +359,30 @@ void Renderer::Execute() {
     }
     SDL_RenderSetClipRect(m_sdl, nullptr);
     SweepFillTiles();
+    m_fonts.Trim(m_options.glyphCacheBytes);
+    TrimPictures();
+}
+
+std::size_t Renderer::PictureBytes() const {
+    std::size_t n = 0;
+    for (const auto& [name, p] : m_textures) n += p.bytes;
+    return n;
+}
+
+void Renderer::TrimPictures() {
+    std::size_t total = PictureBytes();
+    if (total <= m_options.pictureCacheBytes) return;
+    // Oldest first, never one on the screen just drawn.
+    std::vector<std::pair<std::uint64_t, std::string>> old;
+    const std::uint64_t frame = m_drawn + 1;
+    for (const auto& [name, p] : m_textures)
+        if (p.info.texture && p.lastUsed != frame) old.emplace_back(p.lastUsed, name);
+    std::sort(old.begin(), old.end());
+    for (const auto& [used, name] : old) {
+        if (total <= m_options.pictureCacheBytes) break;
+        total -= m_textures[name].bytes;
+        Forget(name);
+    }
 }
 
 void Renderer::FillDevice(int x, int y, int w, int h, Color c) {

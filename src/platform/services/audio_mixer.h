@@ -64,6 +64,8 @@ public:
     void Update();
     bool DevicePaused() const { return m_paused; }
 
+    // Bytes of the mixer's own buffers (samples belong to their callers).
+    std::size_t BufferBytes() const { return m_accum.capacity() * sizeof(std::int32_t) + m_musicBuf.capacity() * sizeof(std::int16_t); }
     int Frequency() const { return m_freq; }
     int ChannelsPerFrame() const { return m_channels; }
 

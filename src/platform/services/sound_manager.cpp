@@ -297,6 +297,13 @@ void SoundManager::StopAllLoadedSounds(float fadeOutSeconds) {
     }
 }
 
+std::size_t SoundManager::AudioBytes() const {
+    std::size_t n = m_mixer.BufferBytes();
+    for (const auto& [name, clip] : m_clips)
+        if (clip->chunk) n += clip->chunk->pcm.capacity() * sizeof(std::int16_t);
+    return n;
+}
+
 std::string SoundManager::CurrentMusicAsset() const {
     auto g = m_groups.find(kMusicGroup);
     if (g == m_groups.end()) return {};

@@ -74,6 +74,8 @@ public:
     // Every sound that started, in order.
     const std::vector<PlayedSound>& PlayedLog() const { return m_played; }
     int LoadingCount() const { return static_cast<int>(m_loading.size()); }
+    // Bytes of decoded sounds and of the mixer's own buffers.
+    std::size_t AudioBytes() const;
 
     // Frame step (Loads phase): fades and ends of sounds, deferred music starts.
     void Update(float realElapseSeconds);
