@@ -181,6 +181,10 @@ SDL_Surface* LoadPng(const std::string& path, float wantedScale, PngInfo& info, 
     }
     png_init_io(png, f);
     png_set_sig_bytes(png, 8);
+#if defined(PNG_IGNORE_ADLER32)
+    // The chunk CRCs still guard the data; the stream's second checksum costs a tenth of the decode.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, pinfo);
     const int w = static_cast<int>(png_get_image_width(png, pinfo));
     const int h = static_cast<int>(png_get_image_height(png, pinfo));

@@ -147,10 +147,12 @@ AudioMixer::~AudioMixer() { Close(); }
 bool AudioMixer::Open(std::string& error) {
     if (m_device) return true;
     SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
+    // The game's sounds are all 22050 Hz: a device at their rate mixes them without
+    // resampling (half the work of 44100 Hz); 512 frames is 23 ms a buffer.
+    want.freq = 22050;
     want.format = kDeviceFormat;
     want.channels = 2;
-    want.samples = 1024;
+    want.samples = 512;
     want.callback = &AudioMixer::Callback;
     want.userdata = this;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);

@@ -32,7 +32,7 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Opens the default output device (44100 Hz stereo unless the device wants
+    // Opens the default output device (22050 Hz stereo unless the device wants
     // otherwise). False with `error` when there is none.
     bool Open(std::string& error);
     void Close();
