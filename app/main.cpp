@@ -35,7 +35,7 @@ int ReportMemoryAtLogin(hs::Engine& engine, hs::SdlApp& app) {
         }
         if (settle < 0 && ui && ui->HasUIForm("Assets/Res/UI/UIForms/LoginUI.json")) settle = 60;
         if (settle > 0 && --settle == 0) break;
-        SDL_Delay(static_cast<Uint32>(std::min(16.0, app.WaitBefore() * 1000)));
+        app.Wait(1.0 / 60.0);
     }
     const std::string report = hs::FormatMemoryReport(hs::ReportMemory(engine, tables), "at the login screen");
     std::fputs(report.c_str(), stdout);

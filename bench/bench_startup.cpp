@@ -99,9 +99,7 @@ void BM_IdleWakeups(benchmark::State& state) {
                 const auto end = Clock::now() + std::chrono::duration<double>(seconds);
                 std::uint64_t start = app.Frames();
                 while (Clock::now() < end && app.Step()) {
-                    const double left = std::chrono::duration<double>(end - Clock::now()).count();
-                    const double wait = std::min(app.WaitBefore(), std::max(0.0, left));
-                    if (wait >= 0.0005) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+                    app.Wait(std::max(0.0, std::chrono::duration<double>(end - Clock::now()).count()));
                 }
                 return app.Frames() - start;
             };

@@ -273,16 +273,18 @@ double SdlApp::WaitBefore() const {
 
 void SdlApp::Finish() { m_engine.Shutdown(); }
 
+void SdlApp::Wait(double limit) {
+    const double wait = std::min(WaitBefore(), limit);
+    if (wait < 0.0005) return;
+    // Any event (input, the window shown again, quit) ends the wait at once.
+    if (wait == std::numeric_limits<double>::infinity()) SDL_WaitEvent(nullptr);
+    else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+    m_waited = wait;
+}
+
 int SdlApp::Run() {
     if (!m_ok) return 1;
-    while (Step()) {
-        const double wait = WaitBefore();
-        if (wait < 0.0005) continue;
-        // Any event (input, the window shown again, quit) ends the wait at once.
-        if (wait == std::numeric_limits<double>::infinity()) SDL_WaitEvent(nullptr);
-        else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
-        m_waited = wait;
-    }
+    while (Step()) Wait();
     Finish();
     return 0;
 }

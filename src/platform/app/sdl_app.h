@@ -13,6 +13,7 @@
 #include "platform/app/engine.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 
 struct SDL_Window;
@@ -58,6 +59,9 @@ public:
     bool Step();
     // Seconds Run may wait for input before the next Step (0: go on at once).
     double WaitBefore() const;
+    // Waits that long (at most `limit` seconds), or until an event comes; the next Step
+    // then counts the whole wait in the clocks.
+    void Wait(double limit = std::numeric_limits<double>::infinity());
     void Finish();
     // "software" or "gpu", once made.
     const std::string& RendererKind() const { return m_kind; }

@@ -276,6 +276,7 @@ void Renderer::Build() {
 }
 
 void Renderer::Execute() {
+    m_rough = false;
     m_fonts.BeginFrame();
     m_clips.clear();
     const SDL_Color cc{Byte(m_options.clearColor.r), Byte(m_options.clearColor.g), Byte(m_options.clearColor.b), 255};
@@ -320,7 +321,7 @@ void Renderer::Execute() {
                 int tw = 0, th = 0;
                 SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
                 const bool sameSize = part ? (sr.w == d.w && sr.h == d.h) : (tw == d.w && th == d.h);
-                if (!sameSize)
+                if (!sameSize) {
                     if (SDL_Texture* copy = Scaled(c.texture, part ? &sr : nullptr, d.w, d.h)) {
                         SDL_SetTextureColorMod(copy, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
                         SDL_SetTextureAlphaMod(copy, a);
@@ -328,6 +329,8 @@ void Renderer::Execute() {
                         SDL_RenderCopy(m_sdl, copy, nullptr, &d);
                         break;
                     }
+                    m_rough = true;  // drawn coarsely this once: a still screen is drawn again smooth
+                }
             }
             SDL_RenderCopy(m_sdl, c.texture, part ? &sr : nullptr, &d);
             break;
@@ -609,7 +612,10 @@ void Renderer::RenderPhase() {
     Build();
     const std::uint64_t h = m_list.Hash();
     SdlWindow* win = m_engine.Get<SdlWindow>();
-    if (m_haveLast && h == m_lastHash && !(win && win->dirty)) {
+    // A coarse frame is drawn once more (its smooth copies are made then); never twice,
+    // so a picture that can have no copy does not keep a still screen drawing.
+    const bool same = m_haveLast && h == m_lastHash && !(win && win->dirty);
+    if (same && !(m_rough && !m_roughRedrawn)) {
         ++m_skipped;
         // A screen that changed lately is probably moving: keep frames coming for half a
         // second before the loop may sleep.
@@ -617,6 +623,7 @@ void Renderer::RenderPhase() {
         return;
     }
     m_engine.KeepAwake();
+    m_roughRedrawn = same;  // this is the one smooth redraw of an unchanged screen
     m_unchanged = 0;
     Execute();
     SDL_RenderPresent(m_sdl);

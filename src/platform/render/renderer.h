@@ -201,6 +201,8 @@ private:
     std::uint64_t m_lastHash = 0;
     bool m_haveLast = false;
     std::uint64_t m_drawn = 0, m_skipped = 0, m_unchanged = 0;
+    bool m_rough = false;  // the last frame drew a picture scaled coarsely (no smooth copy yet)
+    bool m_roughRedrawn = false;
     static constexpr std::uint64_t kSettleFrames = 30;
     std::vector<Rect> m_clips;
 };

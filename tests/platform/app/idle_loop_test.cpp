@@ -3,7 +3,11 @@
 #include "platform/app/engine.h"
 #include "platform/app/sdl_app.h"
 #include "platform/core/object.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/services/resource_loader.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -174,4 +178,69 @@ TEST(RendererChoice, ForcedWordsAndDisplaysDecide) {
     EXPECT_FALSE(IsSoftwareGlRenderer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
     EXPECT_FALSE(IsSoftwareGlRenderer("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
     EXPECT_FALSE(IsSoftwareGlRenderer(""));
+}
+
+// Guards against the real window loop waiting a frame's pace (or its old 30 Hz) while
+// nothing is due: a still game runs a handful of frames across a half-second wait, the
+// routine fires, and the clocks count the real time that passed.
+TEST(WindowLoop, SleepsUntilARoutineIsDueAndThenRunsIt) {
+    if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "offscreen")
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    EngineOptions o;
+    o.dataPath = (std::filesystem::temp_directory_path() / "hs-window-loop").string();
+    o.headless = false;
+    Engine engine(o);
+    Lifetime owner = std::make_shared<int>(0);
+    bool fired = false;
+    auto wait = [](bool& done) -> Routine {
+        co_await WaitSeconds{0.5f, true};
+        done = true;
+    };
+    {
+        SdlAppOptions ao;
+        ao.renderer = "software";
+        SdlApp app(engine, ao);
+        ASSERT_TRUE(app.Ok());
+        engine.routines.Start(owner, wait(fired));
+        int frames = 0;
+        while (!fired && frames < 200 && app.Step()) {
+            ++frames;
+            app.Wait(1.0);
+        }
+        EXPECT_TRUE(fired);
+        EXPECT_LT(frames, 15) << "about 30 at a 60 Hz pace";
+        EXPECT_GE(engine.time.RealTime(), 0.5 - 1e-3) << "the wait counted in full";
+        app.Finish();
+    }
+    SDL_Quit();
+}
+
+// Guards against a still screen keeping a coarse first drawing of a scaled picture (the
+// splash's logo would not match the login screen drawn over it), and against a still
+// screen being drawn more than once more for it.
+TEST(WindowLoop, AStillScreenIsRedrawnSmoothOnceAndThenLeftAlone) {
+    if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "offscreen")
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    EngineOptions o;
+    o.dataPath = (std::filesystem::temp_directory_path() / "hs-window-loop").string();
+    o.headless = false;
+    Engine engine(o);
+    Renderer* r = InstallRender(engine);
+    {
+        SdlAppOptions ao;
+        ao.renderer = "software";
+        SdlApp app(engine, ao);
+        ASSERT_TRUE(app.Ok());
+        auto* logo = engine.world.CreateObject("Logo")->AddComponent<SpriteRenderer>();
+        logo->sprite = "logo";
+        logo->size = {12.444f, 6.969f};  // not the size it is kept at: drawn scaled
+        app.Step();
+        ASSERT_EQ(r->DrawnFrames(), 1u);
+        app.Step();
+        EXPECT_EQ(r->DrawnFrames(), 2u) << "drawn again with its smooth copy";
+        for (int i = 0; i < 10; ++i) app.Step();
+        EXPECT_EQ(r->DrawnFrames(), 2u) << "then the still screen is left alone";
+        app.Finish();
+    }
+    SDL_Quit();
 }
