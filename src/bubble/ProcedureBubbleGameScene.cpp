@@ -2,9 +2,11 @@
 
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleGameUILogic.h"
+#include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/ui_form_manager.h"
+#include "platform/ui/button.h"
 #include "player/ArchiveComponent.h"
 #include "shell/Constant.h"
 #include "shell/GameEntry.h"
@@ -26,6 +28,12 @@ void ProcedureBubbleGameScene::OnEnter(ProcedureManager& owner) {
     m_subs.Subscribe(ReturnMainSceneEvent::EventId, [this](const void*, const GameEventArgs& e) { OnReturnMainScene(e); });
     m_subs.Subscribe(BubbleGameOverEvent::EventId, [this](const void*, const GameEventArgs& e) { OnBubbleGameOver(e); });
     m_subs.Subscribe(BubbleGameAgainEvent::EventId, [this](const void*, const GameEventArgs& e) { OnBubbleGameAgain(e); });
+    // Leaving the app mid-round pauses it as the pause button does, so no call loses the round.
+    m_subs.On<AppBackgroundEvent>([this](const void*, const AppBackgroundEvent& e) {
+        bubble::BubbleGameManager* m = m_isReady && ManagerAlive() ? m_BubbleGameManeger : nullptr;
+        if (e.InBackground && m && !m->gameOver && !m->m_Pause && m_bubbleGameUILogic && m_bubbleGameUILogic->m_pauseBtn)
+            m_bubbleGameUILogic->m_pauseBtn->Click();
+    });
     UIExtension::OpenUIForm(GameEntry::UI(), UIFormId::BubbleGameUI, this);
     GameObject* obj = GameEntry::Objects().FindWithTag("BubbleGameManager");
     if (obj) m_BubbleGameManeger = obj->GetComponent<bubble::BubbleGameManager>();

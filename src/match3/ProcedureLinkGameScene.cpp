@@ -2,8 +2,10 @@
 
 #include "match3/LinkGameManager.h"
 #include "match3/LinkGameUILogic.h"
+#include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/ui_form_manager.h"
+#include "platform/ui/button.h"
 #include "player/ArchiveComponent.h"
 #include "shell/Constant.h"
 #include "shell/GameEntry.h"
@@ -22,6 +24,12 @@ void ProcedureLinkGameScene::OnEnter(ProcedureManager& owner) {
     m_subscriptions.On<ReturnMainSceneEvent>([this](const void*, const ReturnMainSceneEvent&) { OnReturnMainScene(); });
     m_subscriptions.On<LinkGameOverEvent>([this](const void*, const LinkGameOverEvent& e) { OnLinkGameOver(e); });
     m_subscriptions.On<LinkGameAgainEvent>([this](const void*, const LinkGameAgainEvent&) { OnLinkGameAgain(); });
+    // Leaving the app mid-round pauses it as the pause button does, so no call loses the round.
+    m_subscriptions.On<AppBackgroundEvent>([this](const void*, const AppBackgroundEvent& e) {
+        LinkGameManager* b = m_ready ? m_LinkGameManeger : nullptr;
+        if (e.InBackground && b && !b->gameOver && !b->m_Pause && m_linkGameUILogic && m_linkGameUILogic->m_pauseBtn)
+            m_linkGameUILogic->m_pauseBtn->Click();
+    });
     UIExtension::OpenUIForm(GameEntry::UI(), UIFormId::LinkGameUI, this);
     m_LinkGameManeger = nullptr;
     if (GameObject* o = engine.world.FindWithTag("LinkGameGird")) m_LinkGameManeger = o->GetComponent<LinkGameManager>();

@@ -13,10 +13,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hs {
 
+class JsonFileSettingHelper;
 class SettingStore;
+enum class SaveNoticeKind;
 
 class ArchiveComponent : public Service {
 public:
@@ -25,6 +28,8 @@ public:
     ArchiveComponent();
     explicit ArchiveComponent(Engine& engine);
     ~ArchiveComponent() override;
+    ArchiveComponent(const ArchiveComponent&) = delete;
+    ArchiveComponent& operator=(const ArchiveComponent&) = delete;
 
     ArchiveInfo m_archiveInfo;                    // the slot list; empty until LoadArchiveInfo
     std::string m_playerKey;                      // name of the slot being played
@@ -35,16 +40,20 @@ public:
     void InitArchiveComponent() {}
 
     // The slot list from its file, or an empty one (nothing written). A list file that
-    // cannot be read is kept aside and the list is rebuilt from the slot files found.
+    // is unusable in any way (unreadable, not JSON, the wrong shape, entries without a
+    // name) is kept aside once and the list is rebuilt: the good entries it had, then
+    // every slot file found. The player is told (SaveNoticeEvent).
     void LoadArchiveInfo();
     // False (logged) when the write failed; the old file then stays.
     bool SaveArchiveInfo();
 
     // Makes this slot current: its model from its file, or a new model written at once.
-    // A slot file that cannot be read is kept aside and the slot starts anew. A name
-    // that is not UTF-8 is mended first, as AddNewArchive mends it.
+    // A slot file that cannot be read is kept aside and the slot starts anew (the player
+    // is told). With no file of its own, a plain-layout "<name>.json" is read instead
+    // and left as it is. A name that is not UTF-8 is mended first, as AddNewArchive does.
     void LoadPlayerInfo(std::string_view playerInfoKey);
     // Writes the current model; false (logged) when there is none or the write failed.
+    // The first failure and the first success after it are told to the player.
     bool SavePlayerInfo();
     bool HasPlayer() const { return m_player_model != nullptr; }
 
@@ -60,28 +69,55 @@ public:
     bool AddFightExp(std::string_view type, std::int32_t exp);
     // Raises the first element (Fire … Dark) whose experience is above its mark by one
     // level: the new level, or −1. An element at the last level of the LevelExp table
-    // stays there.
-    std::int32_t LevelUpUpdate();
+    // stays there. `rose`, when given, is set to the element that rose.
+    std::int32_t LevelUpUpdate(FightElementType* rose = nullptr);
     void Love2Exp();
     // The first heroine with this id, or nullptr. The pointer lasts until AddRole or a slot change.
     RoleData* GetRoleDataById(std::int32_t id);
     void AddRole(std::int32_t id);
 
+    // Heroine `id` gains n affection (negative allowed; RoleData::GainLove has the rule)
+    // and the save is written. A heroine the save has not met is left alone (warning).
+    // Each level she rises brings the player one love point and waits in TakeLoveLevelUp.
+    bool AddLove(std::int32_t id, std::int32_t n);
+    struct LoveLevelUp {
+        std::int32_t RoleId = 0;
+        std::string Name;
+        std::int32_t Level = 0;
+        std::string Title;
+    };
+    // The oldest level rise not yet announced; false when there is none. Not saved: a
+    // rise is announced in the run it happened in.
+    bool TakeLoveLevelUp(LoveLevelUp& out);
+    // The player took option n (1-based) at a choice line, or rule n at a branch line (0:
+    // none held); the last record of a line wins. Saves.
+    void RecordChoice(std::int32_t lineId, std::int32_t option);
+
     // The setting name under which a slot's model is stored.
     static std::string PlayerSettingName(std::string_view slotName);
 
 private:
+    explicit ArchiveComponent(Engine* engine);
     SettingStore* Store() const;
+    EventBus* Events() const;
     bool Ready(const char* operation) const;
+    JsonFileSettingHelper* Files() const;
     void Adopt(std::shared_ptr<PlayerInfo> model);
-    void RecoverArchiveInfo();
+    std::shared_ptr<PlayerInfo> ReadPlainSlotFile(JsonFileSettingHelper& files);
+    void RebuildArchiveInfo(const std::string& problem, const std::string& keptAside);
     void CountMiniGame(MiniGameType type);
+    void Notify(SaveNoticeKind kind, std::string slotName, const std::string& keptAside, std::size_t count = 0);
+    bool NoteWrite(bool ok, bool& failing, const std::string& slotName);
 
     Engine* m_engine;
     // Set when the slot's file could neither be read nor moved aside: the model then
     // lives in memory only, so the file is never written over.
     bool m_keepSlotFile = false;
     bool m_keepListFile = false;  // the same for the slot list
+    std::vector<LoveLevelUp> m_loveLevelUps;
+    // The last write failed; the player has been told and hears again when one works.
+    bool m_slotWriteFailing = false;
+    bool m_listWriteFailing = false;
 };
 
 } // namespace hs

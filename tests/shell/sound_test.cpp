@@ -175,3 +175,26 @@ TEST_F(DeviceSound, PlaysThroughTheMixerWhenItOpens) {
     EXPECT_EQ(sound->CurrentMusicAsset(), "Assets/Res/Music/bgm_game.wav");
     EXPECT_EQ(Played().size(), 3u);
 }
+
+// Guards against the music going on in another app, coming back as a different track,
+// or coming back after the game stopped it while away (a mini-game's pause panel).
+TEST_F(SoundTest, LeavingHoldsTheMusicAndReturningBringsTheSameTrack) {
+    SoundExtension::PlayMusic(sound, 1);
+    app->Step();
+    engine->SetInBackground(true);
+    app->Step();
+    EXPECT_EQ(sound->HeldMusicAsset(), "Assets/Res/Music/bgm_title.wav");
+    engine->SetInBackground(false);
+    app->Step();
+    EXPECT_EQ(sound->HeldMusicAsset(), "");
+    EXPECT_EQ(sound->ReturnedMusicAsset(), "Assets/Res/Music/bgm_title.wav");
+    EXPECT_EQ(sound->CurrentMusicAsset(), "Assets/Res/Music/bgm_title.wav");
+
+    engine->SetInBackground(true);
+    app->Step();
+    SoundExtension::StopMusic(sound);
+    engine->SetInBackground(false);
+    app->Step(3);
+    EXPECT_EQ(sound->ReturnedMusicAsset(), "");
+    EXPECT_EQ(sound->CurrentMusicAsset(), "");
+}

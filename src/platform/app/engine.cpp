@@ -5,15 +5,25 @@
 #include "platform/services/data_table_store.h"
 #include "platform/services/resource_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace hs {
 namespace {
-Engine* g_current = nullptr;
+// Every live engine, oldest first; the newest is the current one. Engines may die in
+// any order, so the current one is taken again from what is left, never remembered.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    const auto& live = LiveEngines();
+    return live.empty() ? nullptr : live.back();
+}
 
 Engine::Engine(EngineOptions options)
     : random(options.seed), world(*this), m_options(std::move(options)) {
@@ -23,8 +33,7 @@ Engine::Engine(EngineOptions options)
     resources = std::make_unique<ResourceLoader>(m_options.contentRoot);
     dataTables = std::make_unique<DataTableStore>(*resources, events);
     Add<InputQueue>();
-    m_previous = g_current;
-    g_current = this;
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -34,7 +43,8 @@ Engine::~Engine() {
     events.Clear();
     // Services go in reverse order; the world (and its objects) after them.
     while (!m_services.empty()) m_services.pop_back();
-    if (g_current == this) g_current = m_previous;
+    auto& live = LiveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void Engine::AddPhase(FramePhase phase, PhaseFn fn) { m_phases.emplace_back(phase, std::move(fn)); }
@@ -48,10 +58,19 @@ void Engine::RunPhase(FramePhase phase, float dt, float realDt) {
         }
 }
 
+void Engine::SetInBackground(bool inBackground) {
+    if (inBackground == m_background) return;
+    m_background = inBackground;
+    m_backgroundFramePending = inBackground;
+    events.Fire<AppBackgroundEvent>(this, inBackground);
+}
+
 void Engine::Frame(float realSeconds, bool waitedOnPurpose) {
     m_wakeIn = std::numeric_limits<double>::infinity();
     const ProcedureBase* before = procedures.Current();
-    time.Advance(realSeconds, waitedOnPurpose);
+    // Time spent away is not game time: the first frame back starts from where we left.
+    time.Advance(m_background ? 0.0f : realSeconds, waitedOnPurpose);
+    m_backgroundFramePending = false;
     const float dt = time.DeltaTime(), rdt = time.RealDeltaTime();
     routines.SetFrame(time.FrameCount());
     resources->Update();

@@ -33,6 +33,13 @@ public:
 
 enum class FramePhase { Loads, Input, Forms, Physics, Render, EndOfFrame };
 
+// The player left the game (window focus lost, tab hidden, phone app in the background)
+// or came back. Delivered on the bus like any event, in the frame that follows the change.
+struct AppBackgroundEvent : EventOf<AppBackgroundEvent> {
+    explicit AppBackgroundEvent(bool inBackground) : InBackground(inBackground) {}
+    bool InBackground;
+};
+
 struct EngineOptions {
     std::string contentRoot;     // folder holding "Assets"; empty: find it
     std::string dataPath;        // persistent data folder; must be set
@@ -110,6 +117,14 @@ public:
     void Shutdown();
     bool ShutdownRequested() const { return m_shutdown; }
 
+    // Leaving and coming back. While in the background every frame passes no time, so
+    // clocks, dialogue reveal and waits stand still. The app runs one more frame after
+    // going to the background (it delivers the event: a mini-game opens its pause panel,
+    // the music fades) and then sleeps while Sleeping() says so.
+    void SetInBackground(bool inBackground);
+    bool InBackground() const { return m_background; }
+    bool Sleeping() const { return m_background && !m_backgroundFramePending; }
+
     // Base service: game speed, pause, resume.
     void ResetNormalGameSpeed() { time.SetTimeScale(1); }
     void SetGameSpeed(float s) { time.SetTimeScale(s); }
@@ -134,6 +149,8 @@ private:
     double m_wakeIn = 0;
     int m_rushed = 0;
     WakePlan m_plan;
+    bool m_background = false;
+    bool m_backgroundFramePending = false;
 };
 
 } // namespace hs

@@ -185,16 +185,29 @@ SdlApp::~SdlApp() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// Away when the window lost the focus or cannot be seen (a hidden tab, a minimised
+// window) or the phone put the app in the background.
+void SdlApp::UpdateBackground() { m_engine.SetInBackground(!m_focused || m_hidden || m_appAway); }
+
 void SdlApp::PumpEvents() {
     InputQueue* in = m_engine.Get<InputQueue>();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: m_quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: m_appAway = true; UpdateBackground(); break;
+        case SDL_APP_DIDENTERFOREGROUND: m_appAway = false; UpdateBackground(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && in) in->Push({InputEvent::Kind::FocusLost});
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && in) in->Push({InputEvent::Kind::FocusGained});
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                m_focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                if (in) in->Push({m_focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
+                UpdateBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                m_hidden = e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                UpdateBackground();
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 SDL_GetRendererOutputSize(m_win->renderer, &m_win->drawableW, &m_win->drawableH);
                 m_win->dirty = true;
             }
@@ -227,6 +240,17 @@ void SdlApp::PumpEvents() {
                 in->Push(ie);
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (in && e.wheel.y != 0) {
+                InputEvent ie{InputEvent::Kind::Wheel};
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                ie.position = ToCanvas(m_win->window, m_win->renderer, float(mx), float(my));
+                const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+                ie.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+                in->Push(ie);
+            }
+            break;
         case SDL_TEXTINPUT:
             if (in) { InputEvent ie{InputEvent::Kind::TextInput}; ie.text = e.text.text; in->Push(ie); }
             break;
@@ -245,6 +269,9 @@ bool SdlApp::Step() {
     if (!m_ok || m_quit || m_engine.ShutdownRequested()) return false;
     PumpEvents();
     if (m_quit) return false;
+    // Away: nothing moves and nothing needs drawing until the player is back (Wait then
+    // looks again every half second).
+    if (m_engine.Sleeping()) return true;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const double dt = m_last ? static_cast<double>(now - m_last) / freq : 0.0;
@@ -274,6 +301,13 @@ double SdlApp::WaitBefore() const {
 void SdlApp::Finish() { m_engine.Shutdown(); }
 
 void SdlApp::Wait(double limit) {
+    if (m_engine.Sleeping()) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(0.5, limit) * 1000)));
+        // Time away is not counted: the first frame back starts from here.
+        m_last = SDL_GetPerformanceCounter();
+        m_waited = 0;
+        return;
+    }
     const double wait = std::min(WaitBefore(), limit);
     if (wait < 0.0005) return;
     // Any event (input, the window shown again, quit) ends the wait at once.

@@ -65,11 +65,15 @@ public:
     void Finish();
     // "software" or "gpu", once made.
     const std::string& RendererKind() const { return m_kind; }
-    // Frames run, and passes that woke before anything was due (input) since the start.
+    // Frames run since the start.
     std::uint64_t Frames() const { return m_frames; }
+    // Turns the pending SDL events into input (and into the engine's background state).
+    // Step calls this first.
+    void PumpEvents();
+    bool QuitRequested() const { return m_quit; }
 
 private:
-    void PumpEvents();
+    void UpdateBackground();
     bool MakeRenderer(const RendererChoice& choice, const SdlAppOptions& options);
     Engine& m_engine;
     SdlWindow* m_win = nullptr;
@@ -80,6 +84,7 @@ private:
     std::uint64_t m_frameStart = 0;
     double m_waited = 0;              // seconds the loop chose to wait before this frame
     std::uint64_t m_frames = 0;
+    bool m_focused = true, m_hidden = false, m_appAway = false;
 };
 
 } // namespace hs

@@ -274,6 +274,13 @@ void AudioMixer::HaltChannel(int channel) {
     Unlock();
 }
 
+void AudioMixer::PauseChannels(bool paused) {
+    Lock();
+    m_channelsHeld = paused;
+    Unlock();
+    if (!paused && Busy()) Wake();
+}
+
 void AudioMixer::PlayMusic(std::shared_ptr<MusicStream> music, int loops, int fadeInMs) {
     if (!music) return;
     Lock();
@@ -328,7 +335,7 @@ bool AudioMixer::MusicFadingOut() const {
 bool AudioMixer::Busy() const {
     Lock();
     bool busy = m_music.stream != nullptr;
-    for (const Voice& v : m_voices) busy = busy || v.sample != nullptr;
+    for (const Voice& v : m_voices) busy = busy || (v.sample != nullptr && !m_channelsHeld);
     Unlock();
     return busy;
 }
@@ -359,7 +366,7 @@ void AudioMixer::Mix(std::int16_t* out, int frames) {
     };
     for (Voice& v : m_voices) {
         std::size_t at = 0;
-        while (v.sample && at < n) {
+        while (v.sample && at < n && !m_channelsHeld) {
             const std::vector<std::int16_t>& pcm = v.sample->pcm;
             if (v.pos >= pcm.size()) {
                 if (v.loops == 0 || pcm.empty()) { v.sample.reset(); break; }

@@ -49,6 +49,8 @@ public:
     void SetVolume(int channel, int volume);
     void FadeOutChannel(int channel, int ms);
     void HaltChannel(int channel);  // -1: every channel
+    // Holds every sound channel where it is (music goes on), and lets them go on again.
+    void PauseChannels(bool paused);
 
     // loops: -1 for ever, else how many times it plays (at least once).
     void PlayMusic(std::shared_ptr<MusicStream> music, int loops, int fadeInMs);
@@ -103,6 +105,7 @@ private:
     std::uint32_t m_device = 0;
     int m_freq = 44100, m_channels = 2;
     bool m_paused = true;
+    bool m_channelsHeld = false;
     std::vector<Voice> m_voices;
     Music m_music;
     int m_musicVolume = MaxVolume;

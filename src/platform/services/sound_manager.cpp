@@ -84,6 +84,11 @@ SoundManager::SoundManager(Engine& engine, bool openDevice) : m_engine(engine) {
     engine.AddPhase(FramePhase::Loads, [this, alive](float, float rdt) {
         if (!alive.expired()) Update(rdt);
     });
+    engine.events.On<AppBackgroundEvent>([this, alive](const void*, const AppBackgroundEvent& e) {
+        if (alive.expired()) return;
+        if (e.InBackground) EnterBackground();
+        else LeaveBackground();
+    });
 }
 
 SoundManager::~SoundManager() {
@@ -329,6 +334,36 @@ std::vector<std::string> SoundManager::PlayingAssets(const std::string& groupNam
     for (auto& a : g->second.agents)
         if (a.serialId != 0) v.push_back(a.assetName);
     return v;
+}
+
+void SoundManager::EnterBackground() {
+    if (m_inBackground) return;
+    m_inBackground = true;
+    auto g = m_groups.find(kMusicGroup);
+    m_heldMusic = g != m_groups.end() ? g->second.agents.front() : Agent{};
+    if (!m_audioOpen) return;
+    // The fade runs on the mixer's own thread, so it ends even while our loop sleeps.
+    if (m_heldMusic.serialId != 0 && m_mixer.MusicPlaying()) m_mixer.FadeOutMusic(1000);
+    m_mixer.PauseChannels(true);
+}
+
+void SoundManager::LeaveBackground() {
+    if (!m_inBackground) return;
+    m_inBackground = false;
+    const Agent held = m_heldMusic;
+    m_heldMusic = {};
+    m_returnedMusic.clear();
+    if (m_audioOpen) m_mixer.PauseChannels(false);
+    auto g = m_groups.find(kMusicGroup);
+    if (held.serialId == 0 || g == m_groups.end() || g->second.agents.front().serialId != held.serialId) return;
+    m_returnedMusic = held.assetName;
+    if (!m_audioOpen) return;
+    auto c = m_clips.find(held.assetName);
+    if (c == m_clips.end() || !c->second->music) return;
+    // The old fade-out ends here: the held track starts again from its beginning.
+    m_mixer.HaltMusic();
+    m_mixer.SetMusicVolume(MixVolume(held.volume));
+    m_mixer.PlayMusic(c->second->music, held.loop ? -1 : 1, 1000);
 }
 
 void SoundManager::Update(float realElapseSeconds) {

@@ -80,6 +80,17 @@ public:
     // Frame step (Loads phase): fades and ends of sounds, deferred music starts.
     void Update(float realElapseSeconds);
 
+    // The app went to the background: the music fades out and sounds hold. Coming back
+    // fades the same track in again, unless the game stopped or changed it meanwhile
+    // (a mini-game's pause panel stops it; its continue button starts it).
+    // Called on the engine's AppBackgroundEvent.
+    void EnterBackground();
+    void LeaveBackground();
+    // The music track waiting for the return, empty when none.
+    std::string HeldMusicAsset() const { return m_heldMusic.assetName; }
+    // The track faded back in on the last return, empty when none came back.
+    std::string ReturnedMusicAsset() const { return m_returnedMusic; }
+
 private:
     struct Clip {
         std::string bytes;            // while decoding only (music streams from its file)
@@ -132,6 +143,9 @@ private:
     float m_musicPendingFadeIn = 0;
     float m_musicFadeIn = 0;
     int m_serial = 0;
+    Agent m_heldMusic;             // the track faded out for the background
+    bool m_inBackground = false;
+    std::string m_returnedMusic;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
