@@ -45,6 +45,8 @@ void ProcedureBubbleGameScene::OnEnter(ProcedureManager& owner) {
 }
 
 void ProcedureBubbleGameScene::OnUpdate(ProcedureManager&, float, float) {
+    // The game's clock counts every frame, on screen or not.
+    GameEntry::Base().KeepAwake();
     if (m_isReady && ManagerAlive()) m_BubbleGameManeger->UpdateGame();
 }
 

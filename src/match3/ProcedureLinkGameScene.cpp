@@ -42,6 +42,8 @@ void ProcedureLinkGameScene::OnEnter(ProcedureManager& owner) {
 }
 
 void ProcedureLinkGameScene::OnUpdate(ProcedureManager&, float, float) {
+    // The game's clock counts every frame, on screen or not.
+    GameEntry::Base().KeepAwake();
     if (!m_LinkGameManeger) return;
     if (!m_ready) m_ready = m_LinkGameManeger->InitUI(m_linkGameUILogic);
     else m_LinkGameManeger->UpdateUtil();

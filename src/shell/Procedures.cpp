@@ -3,6 +3,7 @@
 #include "data/DRScene.h"
 #include "data/DataTables.h"
 #include "platform/core/log.h"
+#include "platform/render/renderer.h"
 #include "platform/services/data_table_store.h"
 #include "platform/services/resource_loader.h"
 #include "platform/services/scene_loader.h"
@@ -19,6 +20,7 @@
 #include "platform/services/ui_form_manager.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -36,6 +38,8 @@ namespace hs {
 namespace {
 
 ResourceMode g_resourceMode = ResourceMode::Editor;
+
+constexpr std::size_t kFontHeadBytes = 12;
 
 // TrueType, OpenType or a TrueType collection, by its first four bytes.
 bool LooksLikeFont(const std::string& b) {
@@ -66,12 +70,68 @@ ResourceMode GetResourceMode() { return g_resourceMode; }
 
 // ---- start-up ----
 
+void PrefetchSplash();
+
 void ProcedureLaunch::OnEnter(ProcedureManager&) {
+    PrefetchSplash();
     if (g_resourceMode != ResourceMode::Editor) m_variant = VariantFromSystemLanguage();
     GameEntry::Archive()->LoadArchiveInfo();
 }
 
 void ProcedureLaunch::OnUpdate(ProcedureManager& owner, float, float) { owner.ChangeState<ProcedureSplash>(); }
+
+namespace {
+// Takes the splash down once a form is up to cover it.
+class SplashCover : public Component {
+public:
+    void Update(float) override {
+        const UIFormManager* ui = engine().Get<UIFormManager>();
+        if (ui && !ui->GetAllLoadedUIForms().empty()) engine().world.Destroy(&gameObject());
+    }
+    const char* TypeName() const override { return "SplashCover"; }
+};
+
+constexpr const char* kSplashAsset = "Assets/Scenes/Splash.json";
+
+// The splash's objects, or an empty list (no splash) when its file is missing or bad.
+nlohmann::json ReadSplash(bool quiet) {
+    std::string text, error;
+    if (!GameEntry::Base().resources->ReadNow(kSplashAsset, text, error)) return nlohmann::json::array();
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    auto objects = j.is_object() ? j.find("objects") : j.end();
+    if (objects == j.end() || !objects->is_array()) {
+        if (!quiet) Log::Warning("Splash '{0}' has no object list.", kSplashAsset);
+        return nlohmann::json::array();
+    }
+    return std::move(*objects);
+}
+
+void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_array()) {
+        for (const auto& n : node) CollectSprites(n, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (auto it = node.find("sprite"); it != node.end() && it->is_string()) out.push_back(it->get<std::string>());
+    for (const char* key : {"components", "children"})
+        if (auto it = node.find(key); it != node.end()) CollectSprites(*it, out);
+}
+} // namespace
+
+void PrefetchSplash() {
+    // Its pictures decode while the window and the display connection are made.
+    Renderer* renderer = GameEntry::Base().Get<Renderer>();
+    if (!renderer) return;
+    std::vector<std::string> sprites;
+    CollectSprites(ReadSplash(true), sprites);
+    renderer->Prefetch(sprites);
+}
+
+void ProcedureSplash::OnEnter(ProcedureManager&) {
+    Engine& engine = GameEntry::Base();
+    if (!engine.world.Registry().Has("SplashCover")) engine.world.Registry().Register<SplashCover>("SplashCover");
+    for (const auto& node : ReadSplash(false)) engine.world.Instantiate(node, nullptr, &engine.world.Persistent());
+}
 
 void ProcedureSplash::OnUpdate(ProcedureManager& owner, float, float) {
     switch (g_resourceMode) {
@@ -118,6 +178,8 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
     const std::string flag = "Font." + fontName;
     m_LoadedFlag[flag] = false;
     const std::string asset = "Assets/Res/Fonts/" + fontName + ".ttf";
+    // Only the head is read here, to check the format: the renderer maps the file itself
+    // when text is first laid out, so the font is read once.
     GameEntry::Resource().LoadBytes(asset, Constant::AssetPriority::FontAsset,
         [this, flag, fontName, asset](bool ok, std::string bytes, std::string error) {
             if (ok && !LooksLikeFont(bytes)) {
@@ -134,7 +196,7 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
             font->AssetName = asset;
             font->Path = GameEntry::Resource().PathOf(asset);
             UGuiForm::SetMainFont(font);
-        });
+        }, kFontHeadBytes);
 }
 
 void ProcedurePreload::OnUpdate(ProcedureManager& owner, float, float) {

@@ -27,9 +27,13 @@ private:
     std::string m_variant;
 };
 
+// Puts up the first frame before anything else loads: the login backdrop and the logo
+// where the login screen shows them ("Assets/Scenes/Splash.json"). It stays, under
+// everything, until the first form is open.
 class ProcedureSplash : public GameProcedure {
 public:
     bool UseNativeDialog() const override { return true; }
+    void OnEnter(ProcedureManager& owner) override;
     void OnUpdate(ProcedureManager& owner, float, float) override;
     const char* Name() const override { return "ProcedureSplash"; }
 };

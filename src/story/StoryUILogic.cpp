@@ -257,6 +257,7 @@ void StoryUILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         return;
     }
     if (m_spee_time <= static_cast<float>(m_contentUnits)) {
+        engine().KeepAwake();  // the line is still being revealed
         if (nextText) nextText->SetActive(false);
         m_spee_time += elapseSeconds * m_speak_speed;
         ShowRevealed();

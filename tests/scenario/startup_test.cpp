@@ -2,6 +2,10 @@
 #include "game/Game.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
+#include "data/DataTables.h"
+#include "platform/render/renderer.h"
+#include "platform/services/data_table_store.h"
+#include "platform/services/resource_loader.h"
 #include "platform/services/scene_loader.h"
 #include "platform/services/ui_form_manager.h"
 #include "player/BuiltinDataComponent.h"
@@ -101,6 +105,47 @@ TEST_F(Startup, AMissingFontKeepsTheGameInPreload) {
     app.Step(60);
     EXPECT_TRUE(engine->procedures.IsCurrent<ProcedurePreload>());
     EXPECT_TRUE(log.Contains("Can not load font 'MainFont' from 'Assets/Res/Fonts/MainFont.ttf' with error message"));
+}
+
+// Guards against the first frame waiting for the tables and the font, and against the
+// deferred loading changing the preload's order: every table in its list's order, and
+// the game still reaches the login screen with the splash taken down under it.
+TEST_F(Startup, TheSplashIsDrawnBeforeAnyTableAndThePreloadKeepsItsOrder) {
+    Start();
+    std::vector<std::string> loaded;
+    engine->events.On<LoadDataTableSuccessEventArgs>(
+        [&](const void*, const LoadDataTableSuccessEventArgs& e) { loaded.push_back(e.DataTableAssetName); });
+    HeadlessApp app(*engine);
+    app.Step();  // the first frame
+    ASSERT_TRUE(engine->procedures.IsCurrent<ProcedureSplash>());
+    EXPECT_EQ(engine->dataTables->Count(), 0) << "no table asked for before the first frame";
+    EXPECT_EQ(engine->resources->PendingCount(), 0u);
+    ASSERT_NE(engine->world.Find("Splash"), nullptr);
+    // The backdrop is on screen: the sky at the top is not the black of an empty frame.
+    const Color sky = engine->Get<Renderer>()->ReadPixel(540, 40);
+    EXPECT_GT(sky.r + sky.g + sky.b, 0.5f);
+    ReachLogin(app);
+    std::vector<std::string> expected;
+    for (std::string_view name : DataTableNames) expected.push_back(DataTableAssetName(name));
+    EXPECT_EQ(loaded, expected);
+    app.Step(2);
+    EXPECT_EQ(engine->world.Find("Splash"), nullptr) << "the login form covers the splash, which goes";
+}
+
+// Guards against the font check (only the file's head is read now) letting a file that
+// is no font through: the game waits in preload and says why.
+TEST_F(Startup, AFileThatIsNoFontKeepsTheGameInPreload) {
+    const std::string content = CopyContent({"Fonts"});
+    {
+        std::ofstream f(fs::path(content) / "Assets/Res/Fonts/MainFont.ttf", std::ios::trunc);
+        f << "<html>this is not a font, only a page that was saved by mistake</html>";
+    }
+    Start(content);
+    HeadlessApp app(*engine);
+    app.Step(60);
+    EXPECT_TRUE(engine->procedures.IsCurrent<ProcedurePreload>());
+    EXPECT_TRUE(log.Contains("Can not load font 'MainFont' from 'Assets/Res/Fonts/MainFont.ttf' with error message "
+                             "'Not a TrueType or OpenType font.'."));
 }
 
 // Guards against a switch to a scene with no row touching the current scene and forms.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 namespace hs {
@@ -64,9 +65,11 @@ void Engine::SetInBackground(bool inBackground) {
     events.Fire<AppBackgroundEvent>(this, inBackground);
 }
 
-void Engine::Frame(float realSeconds) {
+void Engine::Frame(float realSeconds, bool waitedOnPurpose) {
+    m_wakeIn = std::numeric_limits<double>::infinity();
+    const ProcedureBase* before = procedures.Current();
     // Time spent away is not game time: the first frame back starts from where we left.
-    time.Advance(m_background ? 0.0f : realSeconds);
+    time.Advance(m_background ? 0.0f : realSeconds, waitedOnPurpose);
     m_backgroundFramePending = false;
     const float dt = time.DeltaTime(), rdt = time.RealDeltaTime();
     routines.SetFrame(time.FrameCount());
@@ -84,6 +87,23 @@ void Engine::Frame(float realSeconds) {
     routines.TickEndOfFrame(time.FrameCount());
     RunPhase(FramePhase::EndOfFrame, dt, rdt);
     world.EndFrame();
+    m_plan = PlanWake(procedures.Current() != before);
+}
+
+Engine::WakePlan Engine::PlanWake(bool switched) {
+    // Work waiting (the start-up chain: loads, switches, their notifications) runs at
+    // once; a run of such frames longer than a start needs is paced again, so nothing
+    // that fires an event every frame can spin the loop.
+    if (m_shutdown || switched || events.QueuedCount() > 0 || resources->PendingCount() > 0) {
+        if (++m_rushed <= kMaxRushedFrames) return {Wake::Now, 0};
+        return {Wake::NextFrame, 0};
+    }
+    m_rushed = 0;
+    if (tweens.Count() > 0) return {Wake::NextFrame, 0};
+    const double due = std::min(m_wakeIn, routines.NextDueSeconds(time.Paused() ? 0.0f : time.TimeScale()));
+    if (due <= 0) return {Wake::NextFrame, 0};
+    if (due == std::numeric_limits<double>::infinity()) return {Wake::Input, due};
+    return {Wake::Later, due};
 }
 
 void Engine::Shutdown() {

@@ -91,8 +91,28 @@ public:
     using PhaseFn = std::function<void(float deltaTime, float realDeltaTime)>;
     void AddPhase(FramePhase phase, PhaseFn fn);
 
-    // One frame with this much real time passed.
-    void Frame(float realSeconds);
+    // One frame with this much real time passed. A stall longer than
+    // GameTime::MaxFrameSeconds counts as that much, unless the loop chose to wait that
+    // long (`waitedOnPurpose`): then clocks count the real time that passed.
+    void Frame(float realSeconds, bool waitedOnPurpose = false);
+
+    // When the next frame is needed. Anything that counts time without changing the
+    // screen asks during a frame: KeepAwake for the next frame at the usual pace, WakeIn
+    // for a frame no later than that many real seconds from now.
+    void KeepAwake() { WakeIn(0); }
+    void WakeIn(double realSeconds) { if (realSeconds < m_wakeIn) m_wakeIn = realSeconds < 0 ? 0 : realSeconds; }
+    enum class Wake {
+        Now,        // work is waiting (loads, a procedure switch, queued events): no pacing
+        NextFrame,  // something is moving: the next frame at the display's pace
+        Later,      // nothing is due before `seconds` (or input)
+        Input,      // nothing is due at all: wait for input
+    };
+    struct WakePlan {
+        Wake wake = Wake::Now;
+        double seconds = 0;
+    };
+    // Asked after a frame by the loop that runs frames.
+    WakePlan NextWake() const { return m_plan; }
     // Leaves the active procedure (shutdown) and asks the app to stop.
     void Shutdown();
     bool ShutdownRequested() const { return m_shutdown; }
@@ -125,6 +145,12 @@ private:
     bool m_shutdown = false;
     bool m_background = false;
     bool m_backgroundFramePending = false;
+    Engine* m_previous = nullptr;
+    WakePlan PlanWake(bool switched);
+    static constexpr int kMaxRushedFrames = 30;
+    double m_wakeIn = 0;
+    int m_rushed = 0;
+    WakePlan m_plan;
 };
 
 } // namespace hs

@@ -1,6 +1,7 @@
 #include "platform/core/routine.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace hs {
 
@@ -112,6 +113,20 @@ void RoutineScheduler::TickEndOfFrame(std::uint64_t frame) {
     }
     m_ticking = false;
     Sweep();
+}
+
+double RoutineScheduler::NextDueSeconds(float timeScale) const {
+    double due = std::numeric_limits<double>::infinity();
+    using K = Routine::WaitKind;
+    for (auto* v : {&m_entries, &m_pending})
+        for (const auto& e : *v) {
+            if (e.stopped || !e.h || (e.hasOwner && e.owner.expired())) continue;
+            const auto& p = e.h.promise();
+            if (p.wait != K::Seconds) return 0;
+            if (p.realtime) due = std::min(due, std::max(0.0, double(p.remaining)));
+            else if (timeScale > 0) due = std::min(due, std::max(0.0, double(p.remaining) / timeScale));
+        }
+    return due;
 }
 
 void RoutineScheduler::Sweep() {

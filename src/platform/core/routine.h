@@ -88,6 +88,11 @@ public:
 
     void SetFrame(std::uint64_t frame) { m_frame = frame; }
 
+    // Seconds of real time until some routine's wait may end: 0 when one waits for a
+    // frame or a condition (checked every frame); infinity when none waits at all.
+    // Game-time waits count at `timeScale` (0: paused, they never come due).
+    double NextDueSeconds(float timeScale) const;
+
 private:
     struct Entry {
         RoutineId id;

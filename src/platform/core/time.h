@@ -10,7 +10,8 @@ public:
     // this much, so it cannot eat a mini-game's clock.
     static constexpr float MaxFrameSeconds = 0.1f;
 
-    void Advance(float realSeconds);
+    // `uncapped`: the loop waited this long on purpose (nothing was due), so it all counts.
+    void Advance(float realSeconds, bool uncapped = false);
 
     float DeltaTime() const { return m_delta; }
     float RealDeltaTime() const { return m_realDelta; }

@@ -7,9 +7,18 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define HS_HAVE_MMAP 1
+#endif
 
 namespace hs {
 
@@ -25,21 +34,69 @@ FontLibrary::~FontLibrary() {
     TTF_Quit();
 }
 
+void FontLibrary::FileBytesView::Release() {
+#ifdef HS_HAVE_MMAP
+    if (map) munmap(map, size);
+#endif
+    map = nullptr;
+    data = nullptr;
+    size = 0;
+    copy.clear();
+    copy.shrink_to_fit();
+}
+
+bool FontLibrary::FileBytesView::Load(const std::string& path, std::string& error) {
+    Release();
+#ifdef HS_HAVE_MMAP
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            ::close(fd);
+            // FreeType jumps between tables and glyphs: reading ahead would only bring in
+            // pages that are never used.
+            madvise(p, static_cast<std::size_t>(st.st_size), MADV_RANDOM);
+            map = p;
+            data = static_cast<const char*>(p);
+            size = static_cast<std::size_t>(st.st_size);
+            return true;
+        }
+    }
+    ::close(fd);
+#endif
+    // No mapping (or a file system without one): one read into memory.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) copy.append(buf, n);
+    std::fclose(f);
+    data = copy.data();
+    size = copy.size();
+    return true;
+}
+
 bool FontLibrary::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileBytesView bytes;
+    std::string error;
+    if (!bytes.Load(path, error)) {
         Log::Error("Font '{0}' can not be read.", path);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
-    if (bytes.empty()) {
+    if (bytes.size == 0) {
         Log::Error("Font '{0}' is empty.", path);
         return false;
     }
     // Check that FreeType takes it before dropping what we had.
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
     TTF_Font* probe = rw ? TTF_OpenFontIndexRW(rw, 1, 16, 0) : nullptr;
     if (!probe) {
         Log::Error("Font '{0}' can not be opened: {1}", path, TTF_GetError());
@@ -51,14 +108,41 @@ bool FontLibrary::Open(const std::string& path) {
         if (f) TTF_CloseFont(f);
     m_fonts.clear();
     m_glyphs.clear();
-    m_bytes = std::move(bytes);
+    m_file.Release();
+    std::swap(m_file.data, bytes.data);
+    std::swap(m_file.size, bytes.size);
+    std::swap(m_file.map, bytes.map);
+    m_file.copy.swap(bytes.copy);
+    if (!m_file.copy.empty()) m_file.data = m_file.copy.data();
     m_tried = true;
     ++m_generation;
     return true;
 }
 
+void FontLibrary::Trim(std::size_t budgetBytes) {
+    if (m_textureBytes <= budgetBytes) return;
+    for (auto it = m_colored.begin(); it != m_colored.end();) {
+        if (it->second.lastUsed != m_frame) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            m_textureBytes -= it->second.bytes;
+            it = m_colored.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [key, g] : m_glyphs)
+        if (g.rasterized && g.lastUsed != m_frame) {
+            if (g.texture) {
+                SDL_DestroyTexture(g.texture);
+                m_textureBytes -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
+            }
+            g.texture = nullptr;
+            g.rasterized = false;
+        }
+}
+
 void FontLibrary::EnsureOpen() {
-    if (!m_bytes.empty() || m_tried || m_path.empty()) return;
+    if (m_file.size != 0 || m_tried || m_path.empty()) return;
     m_tried = true;
     Open(m_path);
 }
@@ -71,8 +155,9 @@ void FontLibrary::SetRenderer(SDL_Renderer* r) {
 
 void FontLibrary::DropTextures() {
     for (auto& [k, t] : m_colored)
-        if (t) SDL_DestroyTexture(t);
+        if (t.texture) SDL_DestroyTexture(t.texture);
     m_colored.clear();
+    m_textureBytes = 0;
     for (auto& [key, g] : m_glyphs) {
         if (g.texture) SDL_DestroyTexture(g.texture);
         g.texture = nullptr;
@@ -83,10 +168,10 @@ void FontLibrary::DropTextures() {
 
 TTF_Font* FontLibrary::FontAt(int pixelSize, bool bold) {
     EnsureOpen();
-    if (m_bytes.empty()) return nullptr;
+    if (m_file.size == 0) return nullptr;
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(m_file.data, static_cast<int>(m_file.size));
     TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
     if (!f) Log::Error("Font size {0} can not be made: {1}", pixelSize, TTF_GetError());
     else if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
@@ -120,6 +205,7 @@ bool FontLibrary::HasGlyph(char32_t c) {
 }
 
 SDL_Texture* FontLibrary::Texture(const GlyphRef& g) {
+    g.lastUsed = m_frame;
     if (g.rasterized) return g.texture;
     if (!m_renderer) return nullptr;
     g.rasterized = true;
@@ -130,6 +216,7 @@ SDL_Texture* FontLibrary::Texture(const GlyphRef& g) {
     if (!s) return nullptr;
     g.texture = SDL_CreateTextureFromSurface(m_renderer, s);
     if (g.texture) {
+        m_textureBytes += static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
         SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
         g.w = s->w;
         g.h = s->h;
@@ -142,7 +229,11 @@ SDL_Texture* FontLibrary::Texture(const GlyphRef& g, std::uint32_t rgb) {
     if (rgb == 0xFFFFFF) return Texture(g);
     if (!m_renderer) return nullptr;
     const ColorKey key{&g, rgb};
-    if (auto it = m_colored.find(key); it != m_colored.end()) return it->second;
+    if (auto it = m_colored.find(key); it != m_colored.end()) {
+        it->second.lastUsed = m_frame;
+        return it->second.texture;
+    }
+    std::size_t bytes = 0;
     SDL_Texture* tex = nullptr;
     if (TTF_Font* f = FontAt(g.pixelSize, g.bold)) {
         ++m_rasterized;
@@ -151,10 +242,12 @@ SDL_Texture* FontLibrary::Texture(const GlyphRef& g, std::uint32_t rgb) {
             tex = SDL_CreateTextureFromSurface(m_renderer, s);
             if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             if (!g.rasterized || g.w == 0) { g.w = s->w; g.h = s->h; }
+            if (tex) bytes = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
             SDL_FreeSurface(s);
         }
     }
-    m_colored[key] = tex;
+    m_colored[key] = {tex, m_frame, bytes};
+    m_textureBytes += bytes;
     return tex;
 }
 

@@ -27,6 +27,7 @@ struct GlyphRef {
     mutable SDL_Texture* texture = nullptr;  // white, tinted when drawn; null when blank
     mutable int w = 0, h = 0;                // texture size, device px
     mutable bool rasterized = false;
+    mutable std::uint64_t lastUsed = 0;      // the font library's frame it was last drawn in
 };
 
 struct TextStyle {
@@ -46,12 +47,25 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Reads the font file (e.g. ".../Assets/Res/Fonts/MainFont.ttf"); false and a log
-    // line when it can not be read. Without a font every text lays out empty.
+    // Opens the font file (e.g. ".../Assets/Res/Fonts/MainFont.ttf"); false and a log
+    // line when it can not be read. Without a font every text lays out empty. The file
+    // is mapped, not read: FreeType touches only the tables and glyphs it uses, and
+    // every pixel size shares the one mapping.
     bool Open(const std::string& path);
     // Opens `path` on first need instead (start-up stays quick).
     void SetPath(std::string path) { m_path = std::move(path); m_tried = false; }
-    bool Ok() { EnsureOpen(); return !m_bytes.empty(); }
+    const std::string& Path() const { return m_path; }
+    bool Ok() { EnsureOpen(); return m_file.size != 0; }
+    // Bytes of the font file in memory (mapped: counted once it is touched).
+    std::size_t FileBytes() const { return m_file.size; }
+    // Bytes held by glyph textures (4 a pixel), white and coloured.
+    std::size_t GlyphTextureBytes() const { return m_textureBytes; }
+    // The glyph cache is bounded: a frame's glyphs are marked as drawn between
+    // BeginFrame and Trim, and Trim drops the textures of glyphs not drawn in that frame
+    // once all of them together hold more than `budgetBytes` (they are made again when
+    // next drawn; their metrics stay).
+    void BeginFrame() { ++m_frame; }
+    void Trim(std::size_t budgetBytes);
     // Changes whenever the font changes (layouts made before must be made again).
     std::uint64_t Generation() const { return m_generation; }
 
@@ -86,7 +100,21 @@ private:
     void DropTextures();
     void EnsureOpen();
 
-    std::string m_bytes, m_path;
+    // The font file's bytes: a read-only mapping where the system has one, else a copy.
+    struct FileBytesView {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        void* map = nullptr;   // munmap this (size bytes) when set
+        std::string copy;      // or own these
+        FileBytesView() = default;
+        FileBytesView(const FileBytesView&) = delete;
+        FileBytesView& operator=(const FileBytesView&) = delete;
+        ~FileBytesView() { Release(); }
+        void Release();
+        bool Load(const std::string& path, std::string& error);
+    };
+    FileBytesView m_file;
+    std::string m_path;
     std::vector<std::u32string> m_keepTogether;
     bool m_tried = false;
     std::uint64_t m_generation = 1;
@@ -102,7 +130,14 @@ private:
             return std::hash<const void*>()(k.glyph) ^ (static_cast<std::size_t>(k.rgb) * 0x9E3779B97F4A7C15ull);
         }
     };
-    std::unordered_map<ColorKey, SDL_Texture*, ColorKeyHash> m_colored;
+    struct ColoredTexture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
+    };
+    std::unordered_map<ColorKey, ColoredTexture, ColorKeyHash> m_colored;
+    std::uint64_t m_frame = 1;
+    std::size_t m_textureBytes = 0;
     SDL_Renderer* m_renderer = nullptr;
     std::uint64_t m_rasterized = 0;
     std::uint64_t m_version = 0;

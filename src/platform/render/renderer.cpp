@@ -3,11 +3,11 @@
 #include "platform/app/sdl_app.h"
 #include "platform/core/log.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/png_io.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/resource_loader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +42,9 @@ Renderer::Renderer(Engine& engine, RendererOptions options) : m_engine(engine), 
 }
 
 Renderer::~Renderer() {
+    for (auto& [name, p] : m_prefetch)
+        if (Decoded d = p.result.get(); d.surface) SDL_FreeSurface(d.surface);
+    m_prefetch.clear();
     DropTextures();
     m_fonts.SetRenderer(nullptr);
     if (m_ownsSdl && m_sdl) SDL_DestroyRenderer(m_sdl);
@@ -126,6 +129,21 @@ std::string Renderer::AssetPathOf(const std::string& s) {
     return "Assets/Res/Img/" + s + ".png";
 }
 
+void Renderer::Prefetch(const std::vector<std::string>& names) {
+    // A window of the default size on the software path keeps pictures at this scale.
+    const float scale = std::min(1.0f, std::min(m_options.offscreenWidth / Camera::CanvasWidth, m_options.offscreenHeight / Camera::CanvasHeight));
+    for (const std::string& s : names) {
+        const std::string asset = AssetPathOf(s);
+        if (!SafeAssetName(asset) || m_prefetch.count(s) || m_textures.count(s)) continue;
+        const std::string path = m_engine.resources->PathOf(asset);
+        m_prefetch[s] = {scale, std::async(std::launch::async, [path, scale] {
+                             Decoded d;
+                             d.surface = LoadPng(path, scale, d.info, d.error);
+                             return d;
+                         })};
+    }
+}
+
 TextureInfo Renderer::CachedTexture(const std::string& s) const {
     auto it = m_textures.find(s);
     return it == m_textures.end() ? TextureInfo{} : it->second.info;
@@ -151,7 +169,10 @@ void Renderer::Forget(const std::string& s) {
 
 TextureInfo Renderer::Texture(const std::string& s) {
     if (s.empty()) return {};
-    if (auto it = m_textures.find(s); it != m_textures.end()) return it->second.info;
+    if (auto it = m_textures.find(s); it != m_textures.end()) {
+        it->second.lastUsed = m_drawn + 1;
+        return it->second.info;
+    }
     if (!m_sdl && !EnsureBackEnd()) return {};  // no renderer yet: try again later
     CachedPicture& pic = m_textures[s];
     const std::string asset = AssetPathOf(s);
@@ -161,39 +182,33 @@ TextureInfo Renderer::Texture(const std::string& s) {
         return {};
     }
     const std::string path = m_engine.resources->PathOf(asset);
-    SDL_Surface* surf = IMG_Load(path.c_str());
-    if (!surf) {
+    // A software back end scales on every draw, and smooth scaling is slow there: the
+    // picture is kept at screen resolution, scaled smoothly while it is decoded.
+    const float keep = m_software && m_scale < 0.99f ? m_scale : 1.0f;
+    PngInfo png;
+    std::string error;
+    SDL_Surface* upload = nullptr;
+    if (auto it = m_prefetch.find(s); it != m_prefetch.end()) {
+        Decoded d = it->second.result.get();
+        const bool fits = std::fabs(it->second.scale - keep) < 1e-4f;
+        m_prefetch.erase(it);
+        if (fits) {
+            upload = d.surface;
+            png = d.info;
+            error = d.error;
+        } else if (d.surface) {
+            SDL_FreeSurface(d.surface);  // made for another size: decode again below
+        }
+    }
+    if (!upload) upload = LoadPng(path, keep, png, error);
+    if (!upload) {
         pic.failed = true;
-        Log::Error("Picture '{0}' can not be loaded: {1}", s, IMG_GetError());
+        Log::Error("Picture '{0}' can not be loaded: {1}", s, error);
         return {};
     }
     TextureTraits traits;
-    SDL_Surface* upload = surf;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb) {
-        // Fully opaque pictures (backgrounds) draw without blending.
-        traits.opaque = true;
-        for (int y = 0; y < argb->h && traits.opaque; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x)
-                if ((row[x] >> 24) != 0xFF) { traits.opaque = false; break; }
-        }
-        upload = argb;
-        // A software back end scales on every draw, and smooth scaling is slow there:
-        // keep the picture at screen resolution, scaled smoothly once.
-        if (m_software && m_scale < 0.99f) {
-            const int w = std::max(1, static_cast<int>(std::lround(argb->w * m_scale)));
-            const int h = std::max(1, static_cast<int>(std::lround(argb->h * m_scale)));
-            if (SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-                if (SDL_SoftStretchLinear(argb, nullptr, small, nullptr) == 0) {
-                    upload = small;
-                    traits.scale = static_cast<float>(w) / static_cast<float>(argb->w);
-                } else {
-                    SDL_FreeSurface(small);
-                }
-            }
-        }
-    }
+    traits.opaque = png.opaque;  // fully opaque pictures (backgrounds) draw without blending
+    traits.scale = static_cast<float>(upload->w) / static_cast<float>(png.width);
     SDL_Texture* tex = nullptr;
     if (m_software && upload->format->format == SDL_PIXELFORMAT_ARGB8888) {
         // Streaming, so its pixels can be read back for scaled copies.
@@ -207,15 +222,15 @@ TextureInfo Renderer::Texture(const std::string& s) {
     if (tex) {
         SDL_SetTextureBlendMode(tex, traits.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, m_software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        pic.info = {tex, surf->w, surf->h};
+        pic.info = {tex, png.width, png.height};
+        pic.bytes = static_cast<std::size_t>(upload->w) * static_cast<std::size_t>(upload->h) * 4;
+        pic.lastUsed = m_drawn + 1;
         m_traits[tex] = traits;
     } else {
         pic.failed = true;
         Log::Error("Picture '{0}' can not be loaded: {1}", s, SDL_GetError());
     }
-    if (upload != surf && upload != argb) SDL_FreeSurface(upload);
-    if (argb) SDL_FreeSurface(argb);
-    SDL_FreeSurface(surf);
+    SDL_FreeSurface(upload);
     return pic.info;
 }
 
@@ -261,6 +276,8 @@ void Renderer::Build() {
 }
 
 void Renderer::Execute() {
+    m_rough = false;
+    m_fonts.BeginFrame();
     m_clips.clear();
     const SDL_Color cc{Byte(m_options.clearColor.r), Byte(m_options.clearColor.g), Byte(m_options.clearColor.b), 255};
     SDL_RenderSetClipRect(m_sdl, nullptr);
@@ -304,7 +321,7 @@ void Renderer::Execute() {
                 int tw = 0, th = 0;
                 SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
                 const bool sameSize = part ? (sr.w == d.w && sr.h == d.h) : (tw == d.w && th == d.h);
-                if (!sameSize)
+                if (!sameSize) {
                     if (SDL_Texture* copy = Scaled(c.texture, part ? &sr : nullptr, d.w, d.h)) {
                         SDL_SetTextureColorMod(copy, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
                         SDL_SetTextureAlphaMod(copy, a);
@@ -312,6 +329,8 @@ void Renderer::Execute() {
                         SDL_RenderCopy(m_sdl, copy, nullptr, &d);
                         break;
                     }
+                    m_rough = true;  // drawn coarsely this once: a still screen is drawn again smooth
+                }
             }
             SDL_RenderCopy(m_sdl, c.texture, part ? &sr : nullptr, &d);
             break;
@@ -343,6 +362,30 @@ void Renderer::Execute() {
     }
     SDL_RenderSetClipRect(m_sdl, nullptr);
     SweepFillTiles();
+    m_fonts.Trim(m_options.glyphCacheBytes);
+    TrimPictures();
+}
+
+std::size_t Renderer::PictureBytes() const {
+    std::size_t n = 0;
+    for (const auto& [name, p] : m_textures) n += p.bytes;
+    return n;
+}
+
+void Renderer::TrimPictures() {
+    std::size_t total = PictureBytes();
+    if (total <= m_options.pictureCacheBytes) return;
+    // Oldest first, never one on the screen just drawn.
+    std::vector<std::pair<std::uint64_t, std::string>> old;
+    const std::uint64_t frame = m_drawn + 1;
+    for (const auto& [name, p] : m_textures)
+        if (p.info.texture && p.lastUsed != frame) old.emplace_back(p.lastUsed, name);
+    std::sort(old.begin(), old.end());
+    for (const auto& [used, name] : old) {
+        if (total <= m_options.pictureCacheBytes) break;
+        total -= m_textures[name].bytes;
+        Forget(name);
+    }
 }
 
 void Renderer::FillDevice(int x, int y, int w, int h, Color c) {
@@ -569,11 +612,18 @@ void Renderer::RenderPhase() {
     Build();
     const std::uint64_t h = m_list.Hash();
     SdlWindow* win = m_engine.Get<SdlWindow>();
-    if (m_haveLast && h == m_lastHash && !(win && win->dirty)) {
+    // A coarse frame is drawn once more (its smooth copies are made then); never twice,
+    // so a picture that can have no copy does not keep a still screen drawing.
+    const bool same = m_haveLast && h == m_lastHash && !(win && win->dirty);
+    if (same && !(m_rough && !m_roughRedrawn)) {
         ++m_skipped;
-        ++m_unchanged;
+        // A screen that changed lately is probably moving: keep frames coming for half a
+        // second before the loop may sleep.
+        if (++m_unchanged < kSettleFrames) m_engine.KeepAwake();
         return;
     }
+    m_engine.KeepAwake();
+    m_roughRedrawn = same;  // this is the one smooth redraw of an unchanged screen
     m_unchanged = 0;
     Execute();
     SDL_RenderPresent(m_sdl);
@@ -612,8 +662,9 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     ++m_drawn;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_pixelW, m_pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot && SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("Screenshot '{0}' can not be written: {1}", path, SDL_GetError());
+    std::string error = ok ? "" : SDL_GetError();
+    if (ok) ok = SavePng(shot, path, error);
+    if (!ok) Log::Error("Screenshot '{0}' can not be written: {1}", path, error);
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

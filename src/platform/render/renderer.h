@@ -18,9 +18,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font.h"
+#include "platform/render/png_io.h"
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <map>
@@ -41,6 +43,10 @@ struct RendererOptions {
     int offscreenWidth = 540, offscreenHeight = 960;
     bool drawEveryFrame = false;  // headless: draw in every render phase (benchmarks)
     Color clearColor{0, 0, 0, 1}; // letterbox bars and anything not covered
+    // Bounded caches: pictures and glyph textures that are not on the screen go once
+    // all of them hold more than this (they are made again when next drawn).
+    std::size_t pictureCacheBytes = std::size_t{24} << 20;
+    std::size_t glyphCacheBytes = std::size_t{4} << 20;
 };
 
 struct TextureInfo {
@@ -76,11 +82,17 @@ public:
     TextureInfo Texture(const std::string& spriteOrPath);
     // The same, but only if already loaded (no file access).
     TextureInfo CachedTexture(const std::string& spriteOrPath) const;
+    // Starts decoding these pictures on worker threads now, at the size a window of the
+    // default size keeps them, so the first frame finds them ready (start-up: the window
+    // and the display connection take about as long). Texture() takes the result.
+    void Prefetch(const std::vector<std::string>& spritesOrPaths);
     // Drops a cached picture (it is loaded again on next use).
     void Forget(const std::string& spriteOrPath);
     static std::string AssetPathOf(const std::string& spriteOrPath);
 
     FontLibrary& Fonts() { return m_fonts; }
+    // Bytes held by cached pictures (at the size they are kept).
+    std::size_t PictureBytes() const;
     std::uint64_t GlyphRasterizations() const { return m_fonts.GlyphRasterizations(); }
 
     // What a frame draws. The source appends commands in back-to-front order.
@@ -137,7 +149,20 @@ private:
     struct CachedPicture {
         TextureInfo info;
         bool failed = false;
+        std::uint64_t lastUsed = 0;  // frame it was last asked for
+        std::size_t bytes = 0;
     };
+    void TrimPictures();
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        PngInfo info;
+        std::string error;
+    };
+    struct Prefetched {
+        float scale = 1;
+        std::future<Decoded> result;
+    };
+    std::unordered_map<std::string, Prefetched> m_prefetch;
     // How a texture is stored: software back ends keep pictures at screen resolution
     // (scale < 1) and draw fully opaque ones without blending.
     struct TextureTraits {
@@ -176,6 +201,9 @@ private:
     std::uint64_t m_lastHash = 0;
     bool m_haveLast = false;
     std::uint64_t m_drawn = 0, m_skipped = 0, m_unchanged = 0;
+    bool m_rough = false;  // the last frame drew a picture scaled coarsely (no smooth copy yet)
+    bool m_roughRedrawn = false;
+    static constexpr std::uint64_t kSettleFrames = 30;
     std::vector<Rect> m_clips;
 };
 

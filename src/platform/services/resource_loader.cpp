@@ -27,11 +27,11 @@ bool ResourceLoader::Exists(std::string_view assetName) const {
     return std::filesystem::is_regular_file(PathOf(assetName), ec);
 }
 
-void ResourceLoader::LoadBytes(std::string assetName, int priority, BytesCallback done) {
-    m_pending.push_back({std::move(assetName), priority, std::move(done)});
+void ResourceLoader::LoadBytes(std::string assetName, int priority, BytesCallback done, std::size_t maxBytes) {
+    m_pending.push_back({std::move(assetName), priority, std::move(done), maxBytes});
 }
 
-bool ResourceLoader::ReadNow(std::string_view assetName, std::string& out, std::string& error) const {
+bool ResourceLoader::ReadNow(std::string_view assetName, std::string& out, std::string& error, std::size_t maxBytes) const {
     const std::string path = PathOf(assetName);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -41,7 +41,7 @@ bool ResourceLoader::ReadNow(std::string_view assetName, std::string& out, std::
     out.clear();
     char buf[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while (out.size() < maxBytes && (n = std::fread(buf, 1, std::min(sizeof buf, maxBytes - out.size()), f)) > 0) out.append(buf, n);
     const bool bad = std::ferror(f) != 0;
     std::fclose(f);
     if (bad) {
@@ -58,7 +58,7 @@ void ResourceLoader::Update() {
     std::stable_sort(batch.begin(), batch.end(), [](const Request& a, const Request& b) { return a.priority > b.priority; });
     for (Request& r : batch) {
         std::string bytes, error;
-        const bool ok = ReadNow(r.assetName, bytes, error);
+        const bool ok = ReadNow(r.assetName, bytes, error, r.maxBytes);
         r.done(ok, std::move(bytes), std::move(error));
     }
 }

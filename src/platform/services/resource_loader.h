@@ -2,6 +2,7 @@
 // Loads asset files ("Assets/Res/...", relative to the content root) on request and
 // reports back on the main loop: completions run inside Update(), highest priority
 // first, so callers never see a result in the same call that asked for it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,11 @@ public:
     bool Exists(std::string_view assetName) const;
 
     using BytesCallback = std::function<void(bool ok, std::string bytes, std::string error)>;
-    void LoadBytes(std::string assetName, int priority, BytesCallback done);
+    // `maxBytes` reads only the start of the file (a format check of a file that its
+    // user maps or streams itself later).
+    void LoadBytes(std::string assetName, int priority, BytesCallback done, std::size_t maxBytes = SIZE_MAX);
     // Reads at once; false with an error message when the file cannot be read.
-    bool ReadNow(std::string_view assetName, std::string& out, std::string& error) const;
+    bool ReadNow(std::string_view assetName, std::string& out, std::string& error, std::size_t maxBytes = SIZE_MAX) const;
 
     // Completes every request made before this call.
     void Update();
@@ -37,6 +40,7 @@ private:
         std::string assetName;
         int priority;
         BytesCallback done;
+        std::size_t maxBytes;
     };
     std::string m_root;
     std::vector<Request> m_pending;

@@ -4,23 +4,56 @@
 #include "platform/services/resource_loader.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace hs {
 namespace {
-// SDL_mixer is one per process: the first manager that opens it owns it.
+// One audio device per process: the first manager that opens it owns it.
 bool g_deviceTaken = false;
 
 constexpr const char* kMusicGroup = "Music";
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * AudioMixer::MaxVolume)); }
 int Ms(float seconds) { return static_cast<int>(std::lround(std::max(0.0f, seconds) * 1000.0f)); }
 
-// Length of a WAV in seconds from its header, without an audio device.
+// Music streams from its file while it plays; only this much of it is read first, for
+// the length in its header.
+constexpr std::size_t kMusicHeadBytes = 16 * 1024;
+
+std::uint32_t Le32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+// Length of a PCM WAV in seconds from its header alone; 0 when the header does not say.
+float WavHeaderSeconds(const std::string& b) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return 0;
+    std::uint32_t bytesPerSecond = 0, dataBytes = 0;
+    bool pcm = false;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t size = Le32(b, at + 4);
+        if (b.compare(at, 4, "fmt ") == 0 && at + 8 + 16 <= b.size()) {
+            const unsigned tag = static_cast<unsigned char>(b[at + 8]) | static_cast<unsigned char>(b[at + 9]) << 8;
+            pcm = tag == 1 || tag == 3 || tag == 0xFFFE;
+            bytesPerSecond = Le32(b, at + 16);
+        } else if (b.compare(at, 4, "data") == 0) {
+            dataBytes = size;
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (!pcm || bytesPerSecond == 0 || dataBytes == 0) return 0;
+    return static_cast<float>(dataBytes) / static_cast<float>(bytesPerSecond);
+}
+
+// Length of a WAV in seconds, without an audio device: from the header, else by decoding.
 float WavSeconds(const std::string& bytes) {
+    if (const float s = WavHeaderSeconds(bytes); s > 0) return s;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return 0;
     SDL_AudioSpec wav;
@@ -38,14 +71,13 @@ SoundManager::SoundManager(Engine& engine, bool openDevice) : m_engine(engine) {
     if (openDevice && !g_deviceTaken) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warning("Audio is not available, sound is off: {0}", SDL_GetError());
-        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            Log::Warning("Audio is not available, sound is off: {0}", Mix_GetError());
+        } else if (std::string error; !m_mixer.Open(error)) {
+            Log::Warning("Audio is not available, sound is off: {0}", error);
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
             m_audioOpen = true;
             m_ownsDevice = true;
             g_deviceTaken = true;
-            Mix_AllocateChannels(0);
         }
     }
     std::weak_ptr<bool> alive = m_alive;
@@ -60,17 +92,9 @@ SoundManager::SoundManager(Engine& engine, bool openDevice) : m_engine(engine) {
 }
 
 SoundManager::~SoundManager() {
-    if (m_audioOpen) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-    }
-    for (auto& [name, clip] : m_clips) {
-        if (clip->music) Mix_FreeMusic(clip->music);
-        if (clip->chunk) Mix_FreeChunk(clip->chunk);
-    }
+    m_mixer.Close();
     m_clips.clear();
     if (m_ownsDevice) {
-        Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_deviceTaken = false;
     }
@@ -89,7 +113,7 @@ bool SoundManager::AddSoundGroup(const std::string& name, int agentCount, bool a
     g.agents.resize(static_cast<std::size_t>(n));
     if (!g.music) {
         for (auto& a : g.agents) a.channel = m_nextChannel++;
-        if (m_audioOpen) Mix_AllocateChannels(m_nextChannel);
+        if (m_audioOpen) m_mixer.SetChannels(m_nextChannel);
     }
     m_groups.emplace(name, std::move(g));
     return true;
@@ -109,10 +133,11 @@ int SoundManager::PlaySound(const std::string& assetName, const std::string& gro
     }
     m_loading.push_back({serialId, assetName, groupName, params});
     std::weak_ptr<bool> alive = m_alive;
+    const bool music = m_groups[groupName].music;
     m_engine.resources->LoadBytes(assetName, loadPriority,
         [this, alive, serialId](bool ok, std::string bytes, std::string error) {
             if (!alive.expired()) OnLoaded(serialId, ok, std::move(bytes), error);
-        });
+        }, music ? kMusicHeadBytes : SIZE_MAX);
     return serialId;
 }
 
@@ -122,21 +147,20 @@ bool SoundManager::IsLoadingSound(int serialId) const {
 
 SoundManager::Clip* SoundManager::Decode(const std::string& assetName, std::string bytes, bool music, std::string& error) {
     auto clip = std::make_unique<Clip>();
-    clip->seconds = WavSeconds(bytes);
+    clip->seconds = music ? WavHeaderSeconds(bytes) : WavSeconds(bytes);
     clip->bytes = std::move(bytes);
     if (m_audioOpen) {
-        SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
         if (music) {
-            clip->music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+            // Streamed from the file (a few kilobytes at a time), not held in memory.
+            clip->bytes.clear();
+            clip->bytes.shrink_to_fit();
+            clip->music = m_mixer.OpenMusic(m_engine.resources->PathOf(assetName), error);
         } else {
-            clip->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            clip->chunk = m_mixer.LoadWav(clip->bytes, error);
             clip->bytes.clear();  // the chunk holds its own samples
             clip->bytes.shrink_to_fit();
         }
-        if (!clip->music && !clip->chunk) {
-            error = Mix_GetError();
-            return nullptr;
-        }
+        if (!clip->music && !clip->chunk) return nullptr;
     } else if (clip->seconds <= 0) {
         error = "not a readable WAV file";
         return nullptr;
@@ -179,14 +203,14 @@ void SoundManager::Halt(Group& g, Agent& a, float fadeOutSeconds) {
         if (fadeOutSeconds > 0) {
             a.fadeOut = fadeOutSeconds;
             m_musicFading = a;
-            if (m_audioOpen) Mix_FadeOutMusic(Ms(fadeOutSeconds));
+            if (m_audioOpen) m_mixer.FadeOutMusic(Ms(fadeOutSeconds));
         } else {
             m_musicFading = {};
-            if (m_audioOpen) Mix_HaltMusic();
+            if (m_audioOpen) m_mixer.HaltMusic();
         }
     } else if (m_audioOpen) {
-        if (fadeOutSeconds > 0) Mix_FadeOutChannel(a.channel, Ms(fadeOutSeconds));
-        else Mix_HaltChannel(a.channel);
+        if (fadeOutSeconds > 0) m_mixer.FadeOutChannel(a.channel, Ms(fadeOutSeconds));
+        else m_mixer.HaltChannel(a.channel);
     }
     const int channel = a.channel;
     a = {};
@@ -228,9 +252,8 @@ void SoundManager::Start(const Loading& l, Clip& clip) {
     }
     if (!m_audioOpen || !clip.chunk) return;
     const int loops = l.params.loop ? -1 : 0;
-    Mix_Volume(target->channel, MixVolume(target->volume));
-    if (l.params.fadeInSeconds > 0) Mix_FadeInChannel(target->channel, clip.chunk, loops, Ms(l.params.fadeInSeconds));
-    else Mix_PlayChannel(target->channel, clip.chunk, loops);
+    m_mixer.SetVolume(target->channel, MixVolume(target->volume));
+    m_mixer.PlayChannel(target->channel, clip.chunk, loops, Ms(l.params.fadeInSeconds));
 }
 
 void SoundManager::TryStartPendingMusic() {
@@ -239,14 +262,13 @@ void SoundManager::TryStartPendingMusic() {
         m_musicPending = {};
         return;
     }
-    // The mixer blocks a new track until the old fade-out ends: wait for it here instead.
-    if (Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT) return;
+    // A new track waits until the old one's fade-out has ended.
+    if (m_mixer.MusicFadingOut()) return;
     auto c = m_clips.find(m_musicPending.assetName);
     if (c != m_clips.end() && c->second->music) {
-        Mix_VolumeMusic(MixVolume(m_musicPending.volume));
+        m_mixer.SetMusicVolume(MixVolume(m_musicPending.volume));
         const int loops = m_musicPending.loop ? -1 : 1;
-        if (m_musicPendingFadeIn > 0) Mix_FadeInMusic(c->second->music, loops, Ms(m_musicPendingFadeIn));
-        else Mix_PlayMusic(c->second->music, loops);
+        m_mixer.PlayMusic(c->second->music, loops, Ms(m_musicPendingFadeIn));
     }
     m_musicPending = {};
 }
@@ -276,8 +298,15 @@ void SoundManager::StopAllLoadedSounds(float fadeOutSeconds) {
     m_musicPending = {};
     if (fadeOutSeconds <= 0) {
         m_musicFading = {};
-        if (m_audioOpen) Mix_HaltMusic();
+        if (m_audioOpen) m_mixer.HaltMusic();
     }
+}
+
+std::size_t SoundManager::AudioBytes() const {
+    std::size_t n = m_mixer.BufferBytes();
+    for (const auto& [name, clip] : m_clips)
+        if (clip->chunk) n += clip->chunk->pcm.capacity() * sizeof(std::int16_t);
+    return n;
 }
 
 std::string SoundManager::CurrentMusicAsset() const {
@@ -314,8 +343,8 @@ void SoundManager::EnterBackground() {
     m_heldMusic = g != m_groups.end() ? g->second.agents.front() : Agent{};
     if (!m_audioOpen) return;
     // The fade runs on the mixer's own thread, so it ends even while our loop sleeps.
-    if (m_heldMusic.serialId != 0 && Mix_PlayingMusic()) Mix_FadeOutMusic(1000);
-    Mix_Pause(-1);
+    if (m_heldMusic.serialId != 0 && m_mixer.MusicPlaying()) m_mixer.FadeOutMusic(1000);
+    m_mixer.PauseChannels();
 }
 
 void SoundManager::LeaveBackground() {
@@ -324,17 +353,15 @@ void SoundManager::LeaveBackground() {
     const Agent held = m_heldMusic;
     m_heldMusic = {};
     m_returnedMusic.clear();
-    if (m_audioOpen) Mix_Resume(-1);
+    if (m_audioOpen) m_mixer.ResumeChannels();
     auto g = m_groups.find(kMusicGroup);
     if (held.serialId == 0 || g == m_groups.end() || g->second.agents.front().serialId != held.serialId) return;
     m_returnedMusic = held.assetName;
     if (!m_audioOpen) return;
     auto c = m_clips.find(held.assetName);
     if (c == m_clips.end() || !c->second->music) return;
-    // Halting first: the mixer would block the frame until the old fade-out ends.
-    Mix_HaltMusic();
-    Mix_VolumeMusic(MixVolume(held.volume));
-    Mix_FadeInMusic(c->second->music, held.loop ? -1 : 1, 1000);
+    m_mixer.SetMusicVolume(MixVolume(held.volume));
+    m_mixer.PlayMusic(c->second->music, held.loop ? -1 : 1, 1000);
 }
 
 void SoundManager::Update(float realElapseSeconds) {
@@ -343,6 +370,9 @@ void SoundManager::Update(float realElapseSeconds) {
         if (m_musicFading.fadeOut <= 0) m_musicFading = {};
     }
     TryStartPendingMusic();
+    // The loop may sleep while sounds play: it is woken when a fade or a sound ends.
+    if (m_musicFading.serialId != 0) m_engine.WakeIn(m_musicFading.fadeOut);
+    if (m_musicPending.serialId != 0) m_engine.KeepAwake();
     for (auto& [name, g] : m_groups)
         for (auto& a : g.agents) {
             if (a.serialId == 0 || a.loop || a.remaining <= 0) continue;
@@ -351,8 +381,11 @@ void SoundManager::Update(float realElapseSeconds) {
                 const int channel = a.channel;
                 a = {};
                 a.channel = channel;
+            } else {
+                m_engine.WakeIn(a.remaining);
             }
         }
+    if (m_audioOpen) m_mixer.Update();
 }
 
 } // namespace hs

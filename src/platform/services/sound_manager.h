@@ -1,24 +1,23 @@
 #pragma once
-// Sound manager on SDL_mixer: sound groups with a number of agents (channels), sounds
+// Sound manager on our small mixer (audio_mixer.h): sound groups with a number of agents (channels), sounds
 // loaded through the resource loader and played with a priority, volume, loop and
-// fades. The group named "Music" plays on SDL_mixer's music stream (one track at a
-// time; a new track waits for the old one's fade-out to end, because the mixer would
-// block the frame otherwise); every other group plays chunks on its own channels.
+// fades. The group named "Music" plays on the mixer's music stream (one track at a
+// time; a new track waits for the old one's fade-out to end); every other group plays
+// samples on its own channels. The device is paused while nothing plays.
 //
 // When the audio device cannot open (no sound card; headless runs) the manager goes on
 // silently with the same bookkeeping, so callers and tests see what would play.
 // Bookkeeping runs on real frame time, never on the mixer's thread.
 #include "platform/app/engine.h"
+#include "platform/services/audio_mixer.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
-
 namespace hs {
+
 
 struct PlaySoundParams {
     bool loop = false;
@@ -75,6 +74,8 @@ public:
     // Every sound that started, in order.
     const std::vector<PlayedSound>& PlayedLog() const { return m_played; }
     int LoadingCount() const { return static_cast<int>(m_loading.size()); }
+    // Bytes of decoded sounds and of the mixer's own buffers.
+    std::size_t AudioBytes() const;
 
     // Frame step (Loads phase): fades and ends of sounds, deferred music starts.
     void Update(float realElapseSeconds);
@@ -92,9 +93,9 @@ public:
 
 private:
     struct Clip {
-        std::string bytes;            // kept: the music stream reads from it while playing
-        Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;
+        std::string bytes;            // while decoding only (music streams from its file)
+        std::shared_ptr<AudioMixer::Sample> chunk;
+        std::shared_ptr<AudioMixer::MusicStream> music;
         float seconds = 0;            // length, 0 when unknown
         bool failed = false;
     };
@@ -128,6 +129,7 @@ private:
     void TryStartPendingMusic();
 
     Engine& m_engine;
+    AudioMixer m_mixer;
     bool m_audioOpen = false;
     bool m_ownsDevice = false;
     int m_nextChannel = 0;

@@ -196,7 +196,11 @@ void InputField::HandleInput(const InputEvent& e) {
     }
 }
 
-void InputField::Update(float dt) { m_blink += dt; }
+void InputField::Update(float dt) {
+    m_blink += dt;
+    // The caret blinks on the half second: wake the loop for the next change.
+    if (m_focused) engine().WakeIn(0.5 - std::fmod(m_blink, 0.5f));
+}
 
 void InputField::Draw(UiDrawContext& ctx, const UiFrame& frame) {
     if (!m_focused || !ctx.renderer || std::fmod(m_blink, 1.0f) >= 0.5f) return;

@@ -1,13 +1,13 @@
 // The offscreen renderer: pixels of panels, Chinese labels, pictures and draw order.
 #include "platform/core/log.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/png_io.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_fixture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <filesystem>
@@ -244,8 +244,10 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheScreen) {
     Panel("心");
     const std::string path = (std::filesystem::path(engine->PersistentDataPath()) / "shot.png").string();
     ASSERT_TRUE(renderer->SaveScreenshot(path));
-    SDL_Surface* s = IMG_Load(path.c_str());
-    ASSERT_NE(s, nullptr);
+    PngInfo info;
+    std::string error;
+    SDL_Surface* s = LoadPng(path, 1.0f, info, error);
+    ASSERT_NE(s, nullptr) << error;
     EXPECT_EQ(s->w, 540);
     EXPECT_EQ(s->h, 960);
     SDL_FreeSurface(s);
@@ -353,3 +355,45 @@ TEST_F(RenderTest, OutlinedLabel) {
 }
 
 } // namespace
+
+// Guards against caches that only grow over a long run: glyph textures and pictures that
+// are off the screen go once their budget is passed, what is on screen stays, and a
+// dropped glyph is made again when it is drawn again.
+TEST(RenderCaches, GlyphsAndPicturesOffTheScreenGoPastTheirBudget) {
+    EngineOptions o;
+    o.dataPath = (std::filesystem::temp_directory_path() / ("hs-render-caches-" + std::to_string(::getpid()))).string();
+    Engine engine(o);
+    RendererOptions ro;
+    ro.glyphCacheBytes = 96 << 10;
+    ro.pictureCacheBytes = 3 << 20;
+    Renderer* r = InstallRender(engine, ro);
+    InstallUI(engine);
+    GameObject* canvas = engine.world.Instantiate(nlohmann::json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Text", "rect": {"size": [1000, 400]},
+                      "components": [{"type": "Label", "text": "", "fontSize": 64, "color": "#ffffff"}]}]})"));
+    Label* label = canvas->Find("Text")->GetComponent<Label>();
+    GameObject* back = engine.world.CreateObject("Back");
+    auto* sprite = back->AddComponent<SpriteRenderer>();
+    sprite->size = {14, 24.9f};
+    const char* pictures[] = {"bg_login", "bg_classroom", "bg_corridor", "bg_cafeteria", "bg_library_night"};
+    const std::u32string han = U"心之魔法星辉学院共鸣物语进入点击按钮开始你的生活日记相册角色状态设置存档";
+    std::size_t glyphPeak = 0;
+    for (int i = 0; i < 5; ++i) {
+        std::string text;
+        for (int k = 0; k < 8; ++k) text += EncodeUtf8(std::u32string(1, han[static_cast<std::size_t>(i * 8 + k) % han.size()]));
+        label->SetText(text);
+        sprite->sprite = pictures[i];
+        r->DrawNow();
+        glyphPeak = std::max(glyphPeak, r->Fonts().GlyphTextureBytes());
+        EXPECT_TRUE(r->CachedTexture(pictures[i])) << "the picture on screen stays";
+        EXPECT_LE(r->PictureBytes(), ro.pictureCacheBytes + (std::size_t{3} << 20)) << "budget plus the one on screen";
+    }
+    EXPECT_FALSE(r->CachedTexture("bg_login")) << "the oldest picture off the screen went";
+    EXPECT_LE(glyphPeak, ro.glyphCacheBytes + (std::size_t{96} << 10)) << "budget plus one screen of glyphs";
+    // A glyph dropped from the cache is made again and draws as before.
+    const auto made = r->GlyphRasterizations();
+    label->SetText("星辉学院");  // on the first screen only
+    r->DrawNow();
+    EXPECT_GT(r->GlyphRasterizations(), made);
+    EXPECT_GT(r->Fonts().GlyphTextureBytes(), 0u);
+}
