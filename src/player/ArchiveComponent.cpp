@@ -95,8 +95,11 @@ void ArchiveComponent::RecoverArchiveInfo() {
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
     for (const Found& f : found) {
         ArchiveBaseInfo header(f.name);
+        // Through the clocks' distance from now: older C++ libraries (the web build's)
+        // have no file_clock::to_sys.
         const auto when = std::chrono::system_clock::to_time_t(
-            std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(f.time)));
+            std::chrono::system_clock::now() +
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(f.time - std::filesystem::file_time_type::clock::now()));
         header.SaveTime = FormatSaveTime(when);
         m_archiveInfo.Datas.Add(f.name, std::move(header));
     }

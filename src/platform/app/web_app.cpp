@@ -1,0 +1,109 @@
+#include "platform/app/web_app.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include "platform/app/input.h"
+#include "platform/app/sdl_app.h"
+#include "platform/core/log.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// The page's side of these lives in web/pre.js.
+EM_ASYNC_JS(int, hs_web_sync_data, (), { return await Module.hsSyncData(); });
+EM_JS(char*, hs_web_sync_error, (), {
+    const text = Module.hsSyncError || "";
+    const n = lengthBytesUTF8(text) + 1;
+    const p = _malloc(n);
+    stringToUTF8(text, p, n);
+    return p;
+});
+EM_JS(void, hs_web_keyboard, (int open), { Module.hsKeyboard && Module.hsKeyboard(!!open); });
+EM_JS(void, hs_web_ready, (), { Module.hsReady && Module.hsReady(); });
+
+namespace hs {
+namespace {
+WebApp* g_app = nullptr;
+Engine* g_engine = nullptr;
+} // namespace
+
+WebApp::WebApp(Engine& engine) : m_engine(engine) {
+    // SDL reads keys on the canvas only: typed text comes through the page's own input
+    // (the phone keyboard, an IME's composition), so it must not arrive twice.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    m_app = std::make_unique<SdlApp>(engine);
+    g_app = this;
+    g_engine = &engine;
+}
+
+WebApp::~WebApp() {
+    if (g_app == this) g_app = nullptr;
+    g_engine = nullptr;
+}
+
+bool WebApp::Ok() const { return m_app && m_app->Ok(); }
+
+void WebApp::Start() {
+    m_last = emscripten_get_now();
+    hs_web_ready();
+    // fps 0: the browser's animation frames, which a hidden tab does not get.
+    emscripten_set_main_loop_arg(&WebApp::FrameCallback, this, 0, 0);
+}
+
+void WebApp::FrameCallback(void* self) { static_cast<WebApp*>(self)->Frame(); }
+
+void WebApp::Frame() {
+    // A save waiting for IndexedDB suspends the frame; animation frames meanwhile wait.
+    if (m_inFrame) return;
+    m_inFrame = true;
+    m_app->PumpEvents();
+    const double now = emscripten_get_now();
+    if (m_app->QuitRequested() || m_engine.ShutdownRequested()) {
+        emscripten_cancel_main_loop();
+        m_engine.Shutdown();
+    } else if (m_engine.Sleeping()) {
+        m_last = now;
+    } else {
+        const float dt = static_cast<float>((now - m_last) / 1000.0);
+        m_last = now;
+        m_engine.Frame(dt);
+        const bool text = SDL_IsTextInputActive();
+        if (text != m_textInput) {
+            m_textInput = text;
+            hs_web_keyboard(text ? 1 : 0);
+        }
+    }
+    m_inFrame = false;
+}
+
+bool SyncPersistentData(std::string* error) {
+    if (hs_web_sync_data() == 0) return true;
+    char* why = hs_web_sync_error();
+    if (error) *error = why;
+    std::free(why);
+    return false;
+}
+
+} // namespace hs
+
+// Text from the page's input: kind 0 typed text, 1 a composition in progress, 2 a key.
+extern "C" EMSCRIPTEN_KEEPALIVE void hs_web_text(int kind, const char* text, int key) {
+    if (!hs::g_engine) return;
+    hs::InputQueue* in = hs::g_engine->Get<hs::InputQueue>();
+    if (!in) return;
+    hs::InputEvent e{kind == 0 ? hs::InputEvent::Kind::TextInput
+                     : kind == 1 ? hs::InputEvent::Kind::TextEditing : hs::InputEvent::Kind::KeyDown};
+    if (text) e.text = text;
+    e.key = key;
+    in->Push(e);
+}
+
+#else
+
+namespace hs {
+bool SyncPersistentData(std::string*) { return true; }
+} // namespace hs
+
+#endif
