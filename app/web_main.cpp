@@ -65,8 +65,8 @@ nlohmann::json MatchingSwap(hs::LinkGameManager& b) {
                 const int a = colour(x, y), c = colour(x + dx, y + dy);
                 if (a < 0 || c < 0 || a == c) continue;
                 if (lines(x, y, c, x, y, x + dx, y + dy) || lines(x + dx, y + dy, a, x, y, x + dx, y + dy)) {
-                    return {{"from", Point(cam.WorldToCanvas(b.GetSweet(x, y)->gameObject().Position()))},
-                            {"to", Point(cam.WorldToCanvas(b.GetSweet(x + dx, y + dy)->gameObject().Position()))}};
+                    return {{"from", Point(cam.WorldToCanvas(b.CorrectPositon(x, y)))},
+                            {"to", Point(cam.WorldToCanvas(b.CorrectPositon(x + dx, y + dy)))}};
                 }
             }
     return nullptr;

@@ -136,9 +136,15 @@ test('the mini-games by touch, and a switch of apps during the bubble game', asy
 
   await t.test('a swap in match-3 by a finger drawn from one sweet to the next', async () => {
     await openMiniGame('MiniGameUI/Panel/FireGame/Enter', 'ProcedureLinkGameScene');
-    const board = await game.until('a swap that matches', async () => { const b = await game.probe('match3'); return b.swap ? b : null; });
-    await game.drag(board.swap.from, board.swap.to, 200, 6);
-    await game.until('the match to score', async () => (await game.probe('match3')).score > board.score, 5000);
+    // The board falls into place first; a swap made while it settles may be refused.
+    let scored = false;
+    for (let tries = 0; tries < 5 && !scored; ++tries) {
+      await game.page.waitForTimeout(1000);
+      const board = await game.until('a swap that matches', async () => { const b = await game.probe('match3'); return b.swap ? b : null; });
+      await game.drag(board.swap.from, board.swap.to, 240, 6);
+      scored = await game.until('the match to score', async () => (await game.probe('match3')).score > board.score, 2500).catch(() => false);
+    }
+    assert.ok(scored, 'no swap by touch made a match');
     await game.screenshot('match3.png');
     await game.tap('LinkGameUI/TopBar/Pause');
     await game.tap('LinkGameUI/PausePanel/Card/Exit');
