@@ -28,4 +28,7 @@ createServer(async (req, res) => {
   } catch {
     res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
   }
-}).listen(port, '127.0.0.1', () => console.log(`Serving ${root} on http://localhost:${port}/`));
+}).listen(port, '127.0.0.1', function () {
+  // Port 0 takes a free one (the browser test does): say which.
+  console.log(`Serving ${root} on http://localhost:${this.address().port}/`);
+});

@@ -20,13 +20,14 @@ function findChromium() {
   throw new Error('no Chromium on PATH (set HS_CHROMIUM)');
 }
 
-export async function startServer(port) {
-  const server = spawn(process.execPath, [join(root, 'web/serve.mjs'), site, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise((ok, fail) => {
-    server.stdout.on('data', (d) => { if (String(d).includes('Serving')) ok(); });
+// The page's server on a free loopback port; answers it and the address.
+export async function startServer() {
+  const server = spawn(process.execPath, [join(root, 'web/serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((ok, fail) => {
+    server.stdout.on('data', (d) => { const m = /(http:\/\/localhost:\d+\/)/.exec(String(d)); if (m) ok(m[1]); });
     server.on('exit', (code) => fail(new Error(`server exited ${code}`)));
   });
-  return server;
+  return { server, url };
 }
 
 export async function launchPhone() {

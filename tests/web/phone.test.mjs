@@ -6,12 +6,11 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { GamePage, launchPhone, startServer } from './harness.mjs';
 
-const port = Number(process.env.HS_WEB_TEST_PORT || 8091);
-const url = `http://localhost:${port}/`;
 let server, browser, context, game;
 
 before(async () => {
-  server = await startServer(port);
+  let url;
+  ({ server, url } = await startServer());
   ({ browser, context } = await launchPhone());
   game = await GamePage.open(context, url);
 });
