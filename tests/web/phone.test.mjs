@@ -180,3 +180,31 @@ test('the mini-games by touch, and a switch of apps during the bubble game', asy
     assert.equal((await state()).errors, 0, game.gameLog.filter((l) => l.includes('[error]')).join('\n'));
   });
 });
+
+// Guards against a full browser store passing for a saved game: the save is refused as the
+// desktop refuses a save to a full disk (an error in the log), and what was saved before
+// stays whole.
+test('a save the browser has no room for fails as a save to a full disk does', async () => {
+  await game.reload();
+  const errorsBefore = (await state()).errors;
+  // The store refuses writes as a full one does (headless Chromium's quota override does
+  // not reach IndexedDB's small writes, so the refusal is made where the store answers).
+  await game.page.evaluate(() => {
+    const real = FS.syncfs;
+    window.hsRealSyncfs = real;
+    FS.syncfs = (populate, done) => (populate ? real(populate, done)
+      : done(new DOMException('The quota has been exceeded.', 'QuotaExceededError')));
+  });
+  await game.tap('LoginUI/Enter');
+  await game.tap('ArchiveUI/Panel/AddBtn');
+  await game.tap('ArchiveCreateUI/Panel/Nick');
+  await game.until('the keyboard to open', () => game.page.evaluate(() => document.activeElement?.id === 'text-input'));
+  await game.cdp.send('Input.insertText', { text: '小红' });
+  await game.tap('ArchiveCreateUI/Panel/Enter');
+  await game.until('the refused save in the log', async () => (await state()).errors > errorsBefore, 10000);
+  assert.ok(game.gameLog.some((l) => l.includes('[error]') && l.includes('QuotaExceededError')), game.gameLog.filter((l) => l.includes('[error]')).join('\n'));
+  await game.reload();
+  await game.tap('LoginUI/Enter');
+  await game.until('the slot 小明 still there', async () => (await game.probe('slot 小明')).centre);
+  assert.deepEqual(game.problems, []);
+});
