@@ -208,3 +208,18 @@ test('a save the browser has no room for fails as a save to a full disk does', a
   await game.until('the slot 小明 still there', async () => (await game.probe('slot 小明')).centre);
   assert.deepEqual(game.problems, []);
 });
+
+// Guards against the installed game needing the network: once its worker holds the
+// files, a reload with no network reaches the login screen and the saved slot.
+test('with no network the game still starts from its cached files', async () => {
+  await game.page.evaluate(async () => { await navigator.serviceWorker.ready; });
+  await context.setOffline(true);
+  try {
+    await game.reload();
+    await game.tap('LoginUI/Enter');
+    await game.until('the slot 小明 offline', async () => (await game.probe('slot 小明')).centre);
+  } finally {
+    await context.setOffline(false);
+  }
+  assert.deepEqual(game.problems, []);
+});
