@@ -124,6 +124,14 @@ nlohmann::json Answer(const std::string& query) {
         j["errors"] = errors;
         hs::ArchiveComponent* a = hs::GameEntry::Archive();
         j["slot"] = a && a->HasPlayer() ? a->m_playerKey : "";
+    } else if (what == "glyph") {
+        // The first character of the rest: does the loaded font draw it?
+        char32_t cp = 0;
+        const auto* u = reinterpret_cast<const unsigned char*>(path.c_str());
+        if (u[0] >= 0xE0 && u[1] && u[2]) cp = (char32_t(u[0] & 0x0F) << 12) | (char32_t(u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+        else cp = u[0];
+        hs::Renderer* r = g_engine->Get<hs::Renderer>();
+        j["has"] = r && r->Fonts().HasGlyph(cp);
     } else if (what == "slot") {
         j["centre"] = SlotRow(path);
     } else if (what == "dialogue") {

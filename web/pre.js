@@ -42,6 +42,20 @@ Module.hsProbe = function (query) {
   return JSON.parse(answer);
 };
 
+// The full font, asked for by the game when a typed character is not in the shipped one.
+Module.hsFetchFullFont = function () {
+  fetch('MainFont-full.ttf').then(function (r) {
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r.arrayBuffer();
+  }).then(function (bytes) {
+    FS.writeFile('/Assets/Res/Fonts/MainFont-full.ttf', new Uint8Array(bytes));
+    _hs_web_full_font(1);
+  }).catch(function (e) {
+    console.warn('The full font did not arrive: ' + e);
+    _hs_web_full_font(0);
+  });
+};
+
 Module.hsKeyboard = function (open) {
   var box = document.getElementById('text-input');
   if (!box) return;

@@ -14,9 +14,10 @@ self.addEventListener('activate', (e) => {
     .then(() => self.clients.claim()));
 });
 
-// Our own files from the cache first, the network for the rest (the full font).
+// Our own files from the cache first; what else comes from the network (the full font,
+// once a player needed it) is kept too.
 self.addEventListener('fetch', (e) => {
-  if (e.request.method !== 'GET') return;
+  if (e.request.method !== 'GET' || new URL(e.request.url).origin !== self.location.origin) return;
   e.respondWith(caches.open(CACHE).then((c) => c.match(e.request, { ignoreSearch: true })
-    .then((hit) => hit || fetch(e.request))));
+    .then((hit) => hit || fetch(e.request).then((r) => { if (r.ok) c.put(e.request, r.clone()); return r; }))));
 });

@@ -181,6 +181,26 @@ test('the mini-games by touch, and a switch of apps during the bubble game', asy
   });
 });
 
+// Guards against a name typed with a character the shipped font lacks showing as empty
+// boxes: typing it brings the full font, once.
+test('a character outside the shipped font brings the full font', async () => {
+  await game.reload();
+  assert.equal((await game.probe('glyph 龘')).has, false, 'the shipped font was meant to be the subset');
+  const fetched = [];
+  game.page.on('request', (r) => { if (r.url().includes('MainFont-full')) fetched.push(r.url()); });
+  await game.tap('LoginUI/Enter');
+  await game.tap('ArchiveUI/Panel/AddBtn');
+  await game.tap('ArchiveCreateUI/Panel/Nick');
+  await game.until('the keyboard to open', () => game.page.evaluate(() => document.activeElement?.id === 'text-input'));
+  await game.cdp.send('Input.insertText', { text: '龘' });
+  await game.until('the full font', async () => (await game.probe('glyph 龘')).has, 20000);
+  await game.cdp.send('Input.insertText', { text: '龘' });
+  await game.page.waitForTimeout(300);
+  assert.equal(fetched.length, 1);
+  assert.equal((await game.probe('widget ArchiveCreateUI/Panel/Nick')).text, '龘龘');
+  assert.deepEqual(game.problems, []);
+});
+
 // Guards against a full browser store passing for a saved game: the save is refused as the
 // desktop refuses a save to a full disk (an error in the log), and what was saved before
 // stays whole.

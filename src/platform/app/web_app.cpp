@@ -5,6 +5,8 @@
 #include "platform/app/input.h"
 #include "platform/app/sdl_app.h"
 #include "platform/core/log.h"
+#include "platform/render/font.h"
+#include "platform/render/renderer.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -22,11 +24,34 @@ EM_JS(char*, hs_web_sync_error, (), {
 });
 EM_JS(void, hs_web_keyboard, (int open), { Module.hsKeyboard && Module.hsKeyboard(!!open); });
 EM_JS(void, hs_web_ready, (), { Module.hsReady && Module.hsReady(); });
+EM_JS(void, hs_web_fetch_full_font, (), { Module.hsFetchFullFont && Module.hsFetchFullFont(); });
 
 namespace hs {
 namespace {
 WebApp* g_app = nullptr;
 Engine* g_engine = nullptr;
+// The page ships a font of the characters the game's own texts use; a name typed with
+// others brings the full font, once.
+enum class FullFont { NotNeeded, Fetching, Arrived, Open } g_fullFont = FullFont::NotNeeded;
+constexpr const char* kFullFontPath = "/Assets/Res/Fonts/MainFont-full.ttf";
+
+void AskForGlyphs(const std::string& utf8) {
+    if (g_fullFont != FullFont::NotNeeded || !g_engine) return;
+    Renderer* r = g_engine->Get<Renderer>();
+    if (!r) return;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(n);
+        if (cp >= 0x80 && !r->Fonts().HasGlyph(cp)) {
+            g_fullFont = FullFont::Fetching;
+            hs_web_fetch_full_font();
+            return;
+        }
+    }
+}
 } // namespace
 
 WebApp::WebApp(Engine& engine) : m_engine(engine) {
@@ -68,6 +93,11 @@ void WebApp::Frame() {
     } else {
         const float dt = static_cast<float>((now - m_last) / 1000.0);
         m_last = now;
+        if (g_fullFont == FullFont::Arrived) {
+            g_fullFont = FullFont::Open;
+            if (Renderer* r = m_engine.Get<Renderer>(); r && r->Fonts().Open(kFullFontPath))
+                Log::Info("The full font is in: every character can show.");
+        }
         m_engine.Frame(dt);
         const bool text = SDL_IsTextInputActive();
         if (text != m_textInput) {
@@ -97,7 +127,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hs_web_text(int kind, const char* text, int
                      : kind == 1 ? hs::InputEvent::Kind::TextEditing : hs::InputEvent::Kind::KeyDown};
     if (text) e.text = text;
     e.key = key;
+    if (kind != 2) hs::AskForGlyphs(e.text);
     in->Push(e);
+}
+
+// The page wrote the full font where kFullFontPath says (or failed: the subset stays).
+extern "C" EMSCRIPTEN_KEEPALIVE void hs_web_full_font(int ok) {
+    hs::g_fullFont = ok ? hs::FullFont::Arrived : hs::FullFont::Open;
 }
 
 #else
