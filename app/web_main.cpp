@@ -147,8 +147,16 @@ nlohmann::json Answer(const std::string& query) {
         }
     } else if (what == "match3") {
         auto* proc = g_engine->procedures.Get<hs::ProcedureLinkGameScene>();
-        if (hs::LinkGameManager* b = proc && proc->m_ready ? proc->m_LinkGameManeger : nullptr)
-            j = {{"time", b->gameTime}, {"pause", b->m_Pause}, {"score", b->playerScore}, {"swap", MatchingSwap(*b)}};
+        if (hs::LinkGameManager* b = proc && proc->m_ready ? proc->m_LinkGameManeger : nullptr) {
+            // Every cell's colour, row by row ('.' for none): a swap that matched changes it.
+            std::string cells;
+            for (int y = 0; y < b->yRow; ++y)
+                for (int x = 0; x < b->xColumn; ++x) {
+                    hs::GameSweet* s = b->GetSweet(x, y);
+                    cells += s && s->CanColor() ? static_cast<char>('0' + static_cast<int>(s->ColoredComponent()->Color())) : '.';
+                }
+            j = {{"time", b->gameTime}, {"pause", b->m_Pause}, {"score", b->playerScore}, {"swap", MatchingSwap(*b)}, {"cells", cells}};
+        }
     }
     return j;
 }

@@ -135,15 +135,16 @@ test('the mini-games by touch, and a switch of apps during the bubble game', asy
 
   await t.test('a swap in match-3 by a finger drawn from one sweet to the next', async () => {
     await openMiniGame('MiniGameUI/Panel/FireGame/Enter', 'ProcedureLinkGameScene');
-    // The board falls into place first; a swap made while it settles may be refused.
-    let scored = false;
-    for (let tries = 0; tries < 5 && !scored; ++tries) {
+    // The board falls into place first; a swap made while it settles may be refused. Only
+    // red sweets score, so the sign of a match is the board changing.
+    let matched = false;
+    for (let tries = 0; tries < 5 && !matched; ++tries) {
       await game.page.waitForTimeout(1000);
       const board = await game.until('a swap that matches', async () => { const b = await game.probe('match3'); return b.swap ? b : null; });
       await game.drag(board.swap.from, board.swap.to, 240, 6);
-      scored = await game.until('the match to score', async () => (await game.probe('match3')).score > board.score, 2500).catch(() => false);
+      matched = await game.until('the match to clear', async () => (await game.probe('match3')).cells !== board.cells, 2500).catch(() => false);
     }
-    assert.ok(scored, 'no swap by touch made a match');
+    assert.ok(matched, 'no swap by touch made a match');
     await game.screenshot('match3.png');
     await game.tap('LinkGameUI/TopBar/Pause');
     await game.tap('LinkGameUI/PausePanel/Card/Exit');
