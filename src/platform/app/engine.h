@@ -145,7 +145,6 @@ private:
     bool m_shutdown = false;
     bool m_background = false;
     bool m_backgroundFramePending = false;
-    Engine* m_previous = nullptr;
     WakePlan PlanWake(bool switched);
     static constexpr int kMaxRushedFrames = 30;
     double m_wakeIn = 0;

@@ -42,6 +42,7 @@ std::string Env(const char* name) {
     return v ? v : "";
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
 // A device node a GPU driver would open: Mesa's DRI nodes, NVIDIA's own.
 bool HasGpuDevice() {
     namespace fs = std::filesystem;
@@ -53,6 +54,7 @@ bool HasGpuDevice() {
         }
     return fs::exists("/dev/nvidia0", ec);
 }
+#endif
 
 // The OpenGL driver's own name for itself, when the renderer runs on OpenGL.
 std::string GlRendererName(SDL_Renderer* r) {
