@@ -215,6 +215,7 @@ TextureInfo Renderer::Texture(const std::string& s) {
     TextureTraits traits;
     traits.opaque = png.opaque;  // fully opaque pictures (backgrounds) draw without blending
     traits.scale = static_cast<float>(upload->w) / static_cast<float>(png.width);
+    traits.loadedFrame = m_drawn + 1;
     SDL_Texture* tex = nullptr;
     if (m_software && upload->format->format == SDL_PIXELFORMAT_ARGB8888) {
         // Streaming, so its pixels can be read back for scaled copies.
@@ -436,7 +437,10 @@ SDL_Texture* Renderer::Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int 
     // A size seen in one frame only (an animation) is not worth a copy.
     if (sc.lastUsed + 1 != frame && sc.lastUsed != frame) sc.sightings = 0;
     sc.lastUsed = frame;
-    if (++sc.sightings < 2) return nullptr;
+    // A picture loaded in this very frame is not moving yet: its first drawing is smooth.
+    const auto tr = m_traits.find(tex);
+    const bool fresh = tr != m_traits.end() && tr->second.loadedFrame == frame;
+    if (++sc.sightings < 2 && !fresh) return nullptr;
     void* pixels = nullptr;
     int pitch = 0, tw = 0, th = 0;
     Uint32 format = 0;

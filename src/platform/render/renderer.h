@@ -168,6 +168,7 @@ private:
     struct TextureTraits {
         float scale = 1;   // texture px per picture px
         bool opaque = false;
+        std::uint64_t loadedFrame = 0;  // the frame it was loaded in
     };
     std::unordered_map<std::string, CachedPicture> m_textures;
     std::unordered_map<SDL_Texture*, TextureTraits> m_traits;

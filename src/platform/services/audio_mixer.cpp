@@ -147,7 +147,7 @@ AudioMixer::~AudioMixer() { Close(); }
 bool AudioMixer::Open(std::string& error) {
     if (m_device) return true;
     SDL_AudioSpec want{}, have{};
-    // The music is 44100 Hz stereo and streams at its own rate; the 22050 Hz sounds are
+    // The music is 44100 Hz stereo and streams at its own rate; sounds at other rates are
     // converted once when loaded. 1024 frames is 23 ms a buffer.
     want.freq = 44100;
     want.format = kDeviceFormat;
@@ -274,18 +274,11 @@ void AudioMixer::HaltChannel(int channel) {
     Unlock();
 }
 
-void AudioMixer::PauseChannels() {
+void AudioMixer::PauseChannels(bool paused) {
     Lock();
-    m_channelsHeld = true;
+    m_channelsHeld = paused;
     Unlock();
-}
-
-void AudioMixer::ResumeChannels() {
-    Lock();
-    const bool was = m_channelsHeld;
-    m_channelsHeld = false;
-    Unlock();
-    if (was && Busy()) Wake();
+    if (!paused && Busy()) Wake();
 }
 
 void AudioMixer::PlayMusic(std::shared_ptr<MusicStream> music, int loops, int fadeInMs) {
@@ -342,9 +335,7 @@ bool AudioMixer::MusicFadingOut() const {
 bool AudioMixer::Busy() const {
     Lock();
     bool busy = m_music.stream != nullptr;
-    // Held sounds wait silently: the device may pause meanwhile.
-    if (!m_channelsHeld)
-        for (const Voice& v : m_voices) busy = busy || v.sample != nullptr;
+    for (const Voice& v : m_voices) busy = busy || (v.sample != nullptr && !m_channelsHeld);
     Unlock();
     return busy;
 }
@@ -374,9 +365,8 @@ void AudioMixer::Mix(std::int16_t* out, int frames) {
         }
     };
     for (Voice& v : m_voices) {
-        if (m_channelsHeld) break;
         std::size_t at = 0;
-        while (v.sample && at < n) {
+        while (v.sample && at < n && !m_channelsHeld) {
             const std::vector<std::int16_t>& pcm = v.sample->pcm;
             if (v.pos >= pcm.size()) {
                 if (v.loops == 0 || pcm.empty()) { v.sample.reset(); break; }

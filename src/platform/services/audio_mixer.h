@@ -49,9 +49,8 @@ public:
     void SetVolume(int channel, int volume);
     void FadeOutChannel(int channel, int ms);
     void HaltChannel(int channel);  // -1: every channel
-    // Every sound channel holds where it is (the music goes on); Resume plays them on.
-    void PauseChannels();
-    void ResumeChannels();
+    // Holds every sound channel where it is (music goes on), and lets them go on again.
+    void PauseChannels(bool paused);
 
     // loops: -1 for ever, else how many times it plays (at least once).
     void PlayMusic(std::shared_ptr<MusicStream> music, int loops, int fadeInMs);

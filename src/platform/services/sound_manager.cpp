@@ -344,7 +344,7 @@ void SoundManager::EnterBackground() {
     if (!m_audioOpen) return;
     // The fade runs on the mixer's own thread, so it ends even while our loop sleeps.
     if (m_heldMusic.serialId != 0 && m_mixer.MusicPlaying()) m_mixer.FadeOutMusic(1000);
-    m_mixer.PauseChannels();
+    m_mixer.PauseChannels(true);
 }
 
 void SoundManager::LeaveBackground() {
@@ -353,13 +353,15 @@ void SoundManager::LeaveBackground() {
     const Agent held = m_heldMusic;
     m_heldMusic = {};
     m_returnedMusic.clear();
-    if (m_audioOpen) m_mixer.ResumeChannels();
+    if (m_audioOpen) m_mixer.PauseChannels(false);
     auto g = m_groups.find(kMusicGroup);
     if (held.serialId == 0 || g == m_groups.end() || g->second.agents.front().serialId != held.serialId) return;
     m_returnedMusic = held.assetName;
     if (!m_audioOpen) return;
     auto c = m_clips.find(held.assetName);
     if (c == m_clips.end() || !c->second->music) return;
+    // The old fade-out ends here: the held track starts again from its beginning.
+    m_mixer.HaltMusic();
     m_mixer.SetMusicVolume(MixVolume(held.volume));
     m_mixer.PlayMusic(c->second->music, held.loop ? -1 : 1, 1000);
 }

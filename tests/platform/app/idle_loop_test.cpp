@@ -234,12 +234,15 @@ TEST(WindowLoop, AStillScreenIsRedrawnSmoothOnceAndThenLeftAlone) {
         auto* logo = engine.world.CreateObject("Logo")->AddComponent<SpriteRenderer>();
         logo->sprite = "logo";
         logo->size = {12.444f, 6.969f};  // not the size it is kept at: drawn scaled
+        for (int i = 0; i < 5; ++i) app.Step();
+        EXPECT_EQ(r->DrawnFrames(), 1u) << "a picture loaded in the frame is drawn smooth at once";
+        logo->size = {10.0f, 5.6f};  // a known picture at a new size: coarse the first time
         app.Step();
-        ASSERT_EQ(r->DrawnFrames(), 1u);
+        ASSERT_EQ(r->DrawnFrames(), 2u);
         app.Step();
-        EXPECT_EQ(r->DrawnFrames(), 2u) << "drawn again with its smooth copy";
+        EXPECT_EQ(r->DrawnFrames(), 3u) << "drawn again with its smooth copy";
         for (int i = 0; i < 10; ++i) app.Step();
-        EXPECT_EQ(r->DrawnFrames(), 2u) << "then the still screen is left alone";
+        EXPECT_EQ(r->DrawnFrames(), 3u) << "then the still screen is left alone";
         app.Finish();
     }
     SDL_Quit();

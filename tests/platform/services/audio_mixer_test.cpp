@@ -196,10 +196,10 @@ TEST(AudioMixer, HeldChannelsWaitSilentlyAndPlayOn) {
     mixer.SetChannels(1);
     mixer.PlayChannel(0, tone, 0, 0);
     ear.Listen(2000);
-    mixer.PauseChannels();
+    mixer.PauseChannels(true);
     EXPECT_FALSE(mixer.Busy()) << "nothing audible: the device may pause";
     EXPECT_EQ(ear.Listen(10000).first, 0);
-    mixer.ResumeChannels();
+    mixer.PauseChannels(false);
     EXPECT_TRUE(mixer.Busy());
     EXPECT_NEAR(ear.Listen(2000).second, 8000, 200) << "the rest of the sound";
     ear.Listen(1000);
