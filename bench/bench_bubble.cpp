@@ -1,5 +1,7 @@
 // The bubble shooter's hot paths: one frame with a bubble in flight (physics at the
-// fine step, contacts, landing) and a landing that wipes a group and drops the stage.
+// fine step, contacts, landing), a landing that wipes a group and drops the stage, and
+// the aim guide's trace that runs on every drag move.
+#include "bubble/AimGuide.h"
 #include "bubble/BubbTypeUtil.h"
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleInstall.h"
@@ -7,6 +9,7 @@
 #include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/resource_loader.h"
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +94,29 @@ void BM_LandingThatWipesAndDrops(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LandingThatWipesAndDrops);
+
+// The guide on a busy stage: the bubble's width swept off a wall into the stage, and
+// the landing cell picked, for a fan of aims.
+void BM_AimTraceOnAFullStage(benchmark::State& state) {
+    Game g;
+    BubbleGameManager& m = *g.manager;
+    m.StartGame();
+    for (int r = 0; r < 6; ++r)
+        for (auto& n : m.NodeData().Rows[r])
+            if (n->IsEmpty()) {
+                n->BubbType = BubbTypeUtil::GetRandomStageType(g.engine->random);
+                m.SpawnStageBubble(n.get());
+            }
+    g.app->Step();
+    PhysicsWorld& physics = *g.engine->Get<PhysicsWorld>();
+    int i = 0;
+    for (auto _ : state) {
+        const float deg = 20.0f + static_cast<float>(i++ % 141);
+        const Vec2 dir{std::cos(deg * 0.0174533f), std::sin(deg * 0.0174533f)};
+        benchmark::DoNotOptimize(TraceAim(physics, m, {0.2f, -8}, dir).cell);
+    }
+}
+BENCHMARK(BM_AimTraceOnAFullStage)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

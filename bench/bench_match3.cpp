@@ -1,5 +1,6 @@
 // Match-3 board costs per frame: filling a board from empty, the match search over a
-// settled board, and one frame of a settled game with its clock running.
+// settled board, the search for a legal move (the hint, after every change), a reshuffle
+// of a stuck board, and one frame of a settled game with its clock running.
 #include "match3/LinkGameManager.h"
 #include "match3/Match3Install.h"
 #include "platform/app/engine.h"
@@ -64,6 +65,29 @@ void BM_MatchSearchSettledBoard(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(b.board->ClearAllMatchedSweet());
 }
 BENCHMARK(BM_MatchSearchSettledBoard)->Unit(benchmark::kMicrosecond);
+
+// The look for a legal move that the hint runs once the board settles after a change.
+void BM_FindLegalSwapSettledBoard(benchmark::State& state) {
+    Board b;
+    b.board->StartUtil();
+    b.Settle();
+    for (auto _ : state) benchmark::DoNotOptimize(b.board->FindLegalSwap());
+}
+BENCHMARK(BM_FindLegalSwapSettledBoard)->Unit(benchmark::kMicrosecond);
+
+// Dealing a stuck board anew until it has a move and nothing matches yet.
+void BM_ReshuffleSettledBoard(benchmark::State& state) {
+    Board b;
+    b.board->StartUtil();
+    b.Settle();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.board->Reshuffle());
+        state.PauseTiming();
+        b.app->Step(1);  // the old looks leave at the end of the frame
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReshuffleSettledBoard)->Unit(benchmark::kMicrosecond);
 
 // A whole engine frame of a settled game with the clock running.
 void BM_FrameOfASettledGame(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "bubble/BubbleControls.h"
 #include "platform/ui/json_fields.h"
 
+#include "bubble/AimGuide.h"
 #include "bubble/BubbTypeUtil.h"
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleSound.h"
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hs::bubble {
@@ -40,13 +42,24 @@ void RandomBubble::Awake() { _img = gameObject().GetComponent<Image>(); }
 
 void RandomBubble::Respawn() {
     gameObject().SetActive(true);
-    BubbType = BubbTypeUtil::GetRandomStageType(engine().random);
-    if (_img) _img->sprite = SpriteOf(BubbType);
+    Show(BubbTypeUtil::GetRandomStageType(engine().random));
+}
+
+void RandomBubble::Show(bubble::BubbType type) {
+    BubbType = type;
+    if (_img) _img->sprite = SpriteOf(type);
+}
+
+void RandomBubble::OnPointerClick(const PointerEventData&) {
+    if (onTap) onTap();
 }
 
 // ---- WaitingBubble ----
 
-void WaitingBubble::Load(const nlohmann::json& j) { fields::ReadString(j, "m_dragBubb", m_dragPath, "Bubble screen"); }
+void WaitingBubble::Load(const nlohmann::json& j) {
+    fields::ReadString(j, "m_dragBubb", m_dragPath, "Bubble screen");
+    fields::ReadString(j, "m_landMark", m_markPath, "Bubble screen");
+}
 
 void WaitingBubble::Awake() {
     m_sprite = gameObject().GetComponent<Image>();
@@ -54,10 +67,47 @@ void WaitingBubble::Awake() {
     if (!_lineRenderer) _lineRenderer = gameObject().AddComponent<LineRenderer>();
     _lineRenderer->SetWidth(GuideWidth);
     _lineRenderer->worldSpace = true;
-    if (GameObject* parent = gameObject().Parent())
+    m_guideColor = _lineRenderer->color;
+    if (GameObject* parent = gameObject().Parent()) {
         if (GameObject* d = parent->Find(m_dragPath)) m_dragBubb = d->GetComponent<Image>();
+        if (GameObject* m = parent->Find(m_markPath)) m_landMark = m->GetComponent<LineRenderer>();
+    }
     if (!m_dragBubb) Log::Warning("The waiting bubble has no drag image at '{0}'.", m_dragPath);
+    if (!m_landMark) Log::Warning("The waiting bubble has no land mark at '{0}'.", m_markPath);
     if (m_dragBubb) m_dragBubb->gameObject().SetActive(false);
+    if (m_landMark) m_landMark->worldSpace = true;
+    ClearGuide();
+}
+
+bool WaitingBubble::InHand() const { return gameObject().ActiveSelf() && !m_dragging; }
+
+void WaitingBubble::ClearGuide() {
+    if (_lineRenderer) _lineRenderer->SetPositionCount(0);
+    if (m_landMark) m_landMark->SetPositionCount(0);
+    m_markedCell.reset();
+}
+
+void WaitingBubble::ShowGuide(const AimTrace& trace) {
+    // The path through one wall bounce; a longer one still marks where it ends.
+    const int n = static_cast<int>(std::min<std::size_t>(trace.centres.size(), 3));
+    if (_lineRenderer) {
+        _lineRenderer->SetPositionCount(n);
+        for (int i = 0; i < n; ++i) _lineRenderer->SetPosition(i, trace.centres[static_cast<std::size_t>(i)]);
+        // A shot that would find no cell to rest on shows as a warning.
+        _lineRenderer->color = trace.cell ? m_guideColor : Color{0.94f, 0.33f, 0.42f, 0.95f};
+    }
+    m_markedCell = trace.cell ? trace.cell->weak_from_this() : std::weak_ptr<StageNode>();
+    if (!m_landMark) return;
+    if (!trace.cell) {
+        m_landMark->SetPositionCount(0);
+        return;
+    }
+    constexpr int kRing = 24;
+    m_landMark->SetPositionCount(kRing + 1);
+    for (int i = 0; i <= kRing; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kRing;
+        m_landMark->SetPosition(i, trace.cell->AnchorPos + Vec2{std::cos(a), std::sin(a)} * MarkRadius);
+    }
 }
 
 void WaitingBubble::Respawn(bubble::BubbType type) {
@@ -68,7 +118,8 @@ void WaitingBubble::Respawn(bubble::BubbType type) {
 
 void WaitingBubble::Hide() {
     m_dragging = false;
-    if (_lineRenderer) _lineRenderer->SetPositionCount(0);
+    m_aimed = false;
+    ClearGuide();
     if (m_dragBubb) m_dragBubb->gameObject().SetActive(false);
     gameObject().SetActive(false);
 }
@@ -80,6 +131,8 @@ Vec2 WaitingBubble::LaunchPoint() const {
 
 void WaitingBubble::OnBeginDrag(const PointerEventData&) {
     m_dragging = true;
+    m_aimed = false;
+    ClearGuide();
     if (_lineRenderer) {
         _lineRenderer->SetPositionCount(1);
         _lineRenderer->SetPosition(0, LaunchPoint());
@@ -113,40 +166,23 @@ void WaitingBubble::OnDrag(const PointerEventData& e) {
     PhysicsWorld* physics = engine().Get<PhysicsWorld>();
     if (!manager || !physics) return;
     const Vec2 pull = b - d;  // the shot leaves opposite to the pull
-    const Vec2 from = LaunchPoint();
-    const RaycastHit2D hit = physics->Raycast(from, pull);
-    if (!hit) return;  // an open stage gives nothing to aim at
-    const StageAnchorData& stage = manager->AnchorData();
-    if (hit.point.y < stage.BottomEdge()) return;  // too flat
+    // The whole bubble swept along the aim, not a thin ray: the guide ends where it
+    // will really touch, and marks the cell it will take.
+    const AimTrace trace = TraceAim(*physics, *manager, LaunchPoint(), pull);
+    if (!trace.accepted) return;  // too flat: aim and guide stay as they were
     FlyDirection = pull.Length() <= 0.00001f ? Vec2{} : pull.Normalized();
-    if (!_lineRenderer) return;
-    _lineRenderer->SetPositionCount(2);
-    _lineRenderer->SetPosition(0, from);
-    _lineRenderer->SetPosition(1, hit.point);
-    const float x = FlyDirection.x, y = FlyDirection.y;
-    if (hit.bodyType != BodyType::Static || !(hit.point.y < stage.TopEdge) || std::fabs(x) < 1e-6f) return;
-    // A side wall: show one mirror bounce from where a touching bubble's centre would be.
-    const float k = y / x * 0.5f;
-    const float s = k >= 0 ? 0.5f : -0.5f;
-    const Vec2 p1{hit.point.x - s, hit.point.y - std::fabs(k)};
-    _lineRenderer->SetPosition(1, p1);
-    const RaycastHit2D hit2 = physics->Raycast(p1, {-x, y});
-    if (!hit2) return;
-    Vec2 p2 = hit2.point;
-    if (hit2.bodyType == BodyType::Static) {
-        const float t = x <= 0 ? 0.5f : -0.5f;
-        p2 = {hit2.point.x - t, hit2.point.y - std::fabs(k)};
-    }
-    _lineRenderer->SetPositionCount(3);
-    _lineRenderer->SetPosition(2, p2);
+    m_aimed = true;
+    ShowGuide(trace);
 }
 
 void WaitingBubble::OnEndDrag(const PointerEventData&) {
     if (!m_dragging) return;
-    if (FlyDirection == Vec2{}) {
-        // Never aimed in this scene: keep the bubble in hand rather than shoot nowhere.
+    if (!m_aimed || FlyDirection == Vec2{}) {
+        // No guide in this drag (too flat, or above the bubble): the player saw no aim,
+        // so the bubble stays in hand instead of leaving along an old one.
         m_dragging = false;
-        if (_lineRenderer) _lineRenderer->SetPositionCount(0);
+        m_aimed = false;
+        ClearGuide();
         if (m_dragBubb) m_dragBubb->gameObject().SetActive(false);
         return;
     }
@@ -173,12 +209,14 @@ void GameOverPanel::Load(const nlohmann::json& j) {
     fields::ReadString(j, "m_againBtn", m_againPath, "Bubble screen");
     fields::ReadString(j, "m_exitBtn", m_exitPath, "Bubble screen");
     fields::ReadString(j, "m_scoreText", m_scorePath, "Bubble screen");
+    fields::ReadString(j, "m_reasonText", m_reasonPath, "Bubble screen");
 }
 
 void GameOverPanel::Resolve() {
     m_againBtn = FindPart<Button>(gameObject(), m_againPath);
     m_exitBtn = FindPart<Button>(gameObject(), m_exitPath);
     m_scoreText = FindPart<Label>(gameObject(), m_scorePath);
+    m_reasonText = FindPart<Label>(gameObject(), m_reasonPath);
 }
 
 } // namespace hs::bubble

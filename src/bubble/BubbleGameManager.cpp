@@ -57,6 +57,15 @@ void BubbleGameManager::Load(const nlohmann::json& j) {
             for (const auto& s : *it) BubbSprites.push_back(s.is_string() ? s.get<std::string>() : std::string());
         else Log::Error("BubbleGameManager setting 'bubbSprites' is not a list.");
     }
+    auto readCount = [&](const char* key, std::int32_t& out, int min, int max) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (it->is_number_integer() && it->get<long long>() >= min && it->get<long long>() <= max) out = it->get<std::int32_t>();
+        else Log::Error("BubbleGameManager setting '{0}' must be a whole number from {1} to {2}.", key, min, max);
+    };
+    readCount("initRowCount", initRowCount, 1, GameConstant::StageRowCount - 2);
+    readCount("moveDownFlyTimes", moveDownFlyTimes, 1, 1000);
+    readCount("moveDownRowNum", moveDownRowNum, 1, GameConstant::StageRowCount - 2);
 }
 
 void BubbleGameManager::Awake() {
@@ -124,6 +133,8 @@ void BubbleGameManager::StartGame() {
     playerScore = 0;
     currentScore = 0;
     addScoreTime = 0;
+    m_endResult.reset();
+    LastLandingRow = LastLandingCol = -1;
     InitLevelData(1);
 }
 
@@ -162,7 +173,7 @@ void BubbleGameManager::InitLevelStage() {
             n->Row = r;
             n->Col = c;
             n->AnchorPos = (*anchors)(r, c);
-            n->BubbType = r == 0 ? BubbTypeUtil::GetRandomStageType(engine().random) : BubbType::Empty;
+            n->BubbType = r < initRowCount ? BubbTypeUtil::GetRandomStageType(engine().random) : BubbType::Empty;
             grid->Append(r, std::move(n));
         }
     }
@@ -175,6 +186,9 @@ void BubbleGameManager::InitLevelStage() {
 
 void BubbleGameManager::OnFindNodeSuccAfterCollide(StageNode* stageNode) {
     if (!stageNode) return;
+    LastLandingRow = stageNode->Row;
+    LastLandingCol = stageNode->Col;
+    ++LandingCount;
     SpawnStageBubble(stageNode);
     const std::int32_t n = WipeBubbleAfterCollide(stageNode);
     if (n >= 1) {
@@ -186,7 +200,7 @@ void BubbleGameManager::OnFindNodeSuccAfterCollide(StageNode* stageNode) {
             return;
         }
     }
-    if (FlyCount % GameConstant::MoveDownFlyTimes != 0) {
+    if (FlyCount % moveDownFlyTimes != 0) {
         if (BubbleScreen* ui = UILogic()) ui->SpawnWaitBubble();
         return;
     }
@@ -201,7 +215,7 @@ void BubbleGameManager::OnFindNodeSuccAfterCollide(StageNode* stageNode) {
 }
 
 bool BubbleGameManager::CanMoveDown() const {
-    const int row = GameConstant::StageRowCount - GameConstant::MoveDownRowNum;
+    const int row = GameConstant::StageRowCount - moveDownRowNum;
     if (row >= m_nodeData->RowCount()) return true;
     for (auto& n : m_nodeData->Rows[row])
         if (!n->IsEmpty()) return false;
@@ -216,12 +230,17 @@ Routine BubbleGameManager::MoveDownWait(std::size_t leftBubbCount) {
 
 bool BubbleGameManager::MoveBubbDown() {
     auto& rows = m_nodeData->Rows;
-    const int k = GameConstant::MoveDownRowNum;
-    if (static_cast<int>(rows.size()) < k) return false;
+    const int k = moveDownRowNum;
+    if (k < 1 || static_cast<int>(rows.size()) < k) return false;
     std::vector<std::vector<std::shared_ptr<StageNode>>> moved(std::make_move_iterator(rows.end() - k),
                                                                std::make_move_iterator(rows.end()));
     rows.erase(rows.end() - k, rows.end());
     rows.insert(rows.begin(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+    // An odd number of rows turns every row's parity: the stage's type turns with it,
+    // so each row keeps the anchor count it has.
+    if (k % 2 == 1)
+        m_anchorData->RebuildStage(m_anchorData->CurrStageType == StageType::EvenStage ? StageType::OddStage
+                                                                                        : StageType::EvenStage);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const int count = m_anchorData->GetRowAnchorsCount(r);
         for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
@@ -253,6 +272,7 @@ void BubbleGameManager::StartLevelResult(LevelResult result) {
 Routine BubbleGameManager::SetLevelResult(LevelResult result) {
     co_await NextFrame{};
     Log::Info("{0}", LevelResultMessage(result));
+    if (!m_endResult) m_endResult = result;
     gameTime = 0;
 }
 
@@ -409,11 +429,20 @@ void BubbleGameManager::OnCollideStageBubble(const Collision2D& collision, FlyBu
         return;
     }
     const Vec2 c = collision.contacts.empty() ? fly.gameObject().Position() : collision.contacts[0].point;
-    const Vec2 f = fly.gameObject().Position();
+    StageNode* kept = PickLandingNode(*struck->StageNode, fly.gameObject().Position(), c);
+    if (!kept) {
+        StartLevelResult(LevelResult::FailToFindNode);
+        return;
+    }
+    kept->BubbType = fly.BubbType == BubbType::Colorful ? struck->StageNode->BubbType : fly.BubbType;
+    OnFindNodeSuccAfterCollide(kept);
+}
+
+StageNode* BubbleGameManager::PickLandingNode(const StageNode& struck, Vec2 f, Vec2 c) const {
     auto pick = [&](float limit) {
         StageNode* kept = nullptr;
         float best = 0;
-        for (StageNode* nb : struck->StageNode->Neighbours()) {
+        for (StageNode* nb : struck.Neighbours()) {
             if (!nb || !nb->IsEmpty() || DistSq(nb->AnchorPos, f) > limit * limit) continue;
             const float d = DistSq(nb->AnchorPos, c);
             if (!kept || d < best) { kept = nb; best = d; }
@@ -423,17 +452,10 @@ void BubbleGameManager::OnCollideStageBubble(const Collision2D& collision, FlyBu
     StageNode* kept = pick(GameConstant::BubbRadius);
     // A bubble that strikes dead centre sits about 0.52 from the two cells beside it,
     // just outside the radius: take the nearer of those instead of ending the game.
-    if (!kept) kept = pick(LandingSlack);
-    if (!kept) {
-        StartLevelResult(LevelResult::FailToFindNode);
-        return;
-    }
-    kept->BubbType = fly.BubbType == BubbType::Colorful ? struck->StageNode->BubbType : fly.BubbType;
-    OnFindNodeSuccAfterCollide(kept);
+    return kept ? kept : pick(LandingSlack);
 }
 
-void BubbleGameManager::OnCollideStageTopEdge(const Collision2D& collision, FlyBubble& fly) {
-    const Vec2 c = collision.contacts.empty() ? fly.gameObject().Position() : collision.contacts[0].point;
+StageNode* BubbleGameManager::PickTopEdgeNode(Vec2 c) const {
     StageNode* kept = nullptr;
     float best = 0;
     if (m_nodeData->RowCount() > 0)
@@ -442,6 +464,12 @@ void BubbleGameManager::OnCollideStageTopEdge(const Collision2D& collision, FlyB
             const float d = DistSq(n->AnchorPos, c);
             if (!kept || d < best) { kept = n.get(); best = d; }
         }
+    return kept;
+}
+
+void BubbleGameManager::OnCollideStageTopEdge(const Collision2D& collision, FlyBubble& fly) {
+    const Vec2 c = collision.contacts.empty() ? fly.gameObject().Position() : collision.contacts[0].point;
+    StageNode* kept = PickTopEdgeNode(c);
     if (!kept) {
         StartLevelResult(LevelResult::FailToFindNode);
         return;

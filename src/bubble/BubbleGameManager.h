@@ -9,6 +9,8 @@
 //   "stageBubblePrefab", "flyBubblePrefab": a template node, or the asset name of a
 //                      JSON file holding one ("Assets/Res/Prefabs/bubble/...")
 //   "bubbSprites": picture names indexed by BubbType (index 0, Empty, unused)
+//   The stage's pace: "initRowCount" (full rows at the start, 1), "moveDownFlyTimes"
+//   (shots between move-downs, 5), "moveDownRowNum" (rows one move-down adds, 2).
 #include "bubble/BubbleScreen.h"
 #include "bubble/GameConstant.h"
 #include "bubble/StageAnchorData.h"
@@ -19,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,6 +60,9 @@ public:
     nlohmann::json m_StageBubblePrefab;
     nlohmann::json _lazyFlyBubblePrefab;
     std::vector<std::string> BubbSprites;
+    std::int32_t initRowCount = 1;
+    std::int32_t moveDownFlyTimes = GameConstant::MoveDownFlyTimes;
+    std::int32_t moveDownRowNum = GameConstant::MoveDownRowNum;
 
     // Groups: root -> members (root included).
     std::unordered_map<StageNode*, NodeSet> _parentRecords;
@@ -91,6 +97,18 @@ public:
     void OnCollideStageBubble(const Collision2D& collision, FlyBubble& fly);
     void OnCollideStageTopEdge(const Collision2D& collision, FlyBubble& fly);
     void StartLevelResult(LevelResult result);
+    // The landing rules, also read by the aim guide. A free neighbour of the struck
+    // node near the flying bubble's centre `f`, nearest the contact point `c`; null
+    // when there is none.
+    StageNode* PickLandingNode(const StageNode& struck, Vec2 f, Vec2 c) const;
+    // The free cell of row 0 nearest the contact point; null when row 0 is full.
+    StageNode* PickTopEdgeNode(Vec2 c) const;
+
+    // Why the game ended early; empty while it runs and when the clock ran out.
+    std::optional<LevelResult> EndResult() const { return m_endResult; }
+    // The cell the last shot landed on (row, column at the landing); -1 before any.
+    int LastLandingRow = -1, LastLandingCol = -1;
+    std::int32_t LandingCount = 0;
 
     // Access.
     const StageAnchorData& AnchorData() const { return *m_anchorData; }
@@ -124,6 +142,7 @@ private:
     std::vector<StageBubble*> _bubbsCache;
     NodeSet _nodesNoWipeCache, _nodesPathCache, m_wipeNodes;
     std::vector<RoutineId> m_levelRoutines;
+    std::optional<LevelResult> m_endResult;
 };
 
 } // namespace hs::bubble

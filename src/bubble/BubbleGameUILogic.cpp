@@ -48,6 +48,7 @@ void BubbleGameUILogic::OnInit(const UserData& userData) {
     if (m_pausePanel && m_pausePanel->m_exitBtn) m_pausePanel->m_exitBtn->onClick.AddListener([this] { OnExitClick(); });
     if (m_gameOverPanel && m_gameOverPanel->m_exitBtn) m_gameOverPanel->m_exitBtn->onClick.AddListener([this] { OnExitClick(); });
     if (m_gameOverPanel && m_gameOverPanel->m_againBtn) m_gameOverPanel->m_againBtn->onClick.AddListener([this] { OnAgainClick(); });
+    if (m_randomBubble) m_randomBubble->onTap = [this] { SwapNext(); };
     // Nothing to shoot before the first deal.
     if (m_waitingBubble) m_waitingBubble->gameObject().SetActive(false);
     if (m_randomBubble) m_randomBubble->gameObject().SetActive(false);
@@ -70,7 +71,32 @@ void BubbleGameUILogic::OpenInit() {
 void BubbleGameUILogic::OnGameOver(int score) {
     if (PausePanelObject) PausePanelObject->SetActive(false);
     if (GameOverPanelObject) GameOverPanelObject->SetActive(true);
-    if (m_gameOverPanel && m_gameOverPanel->m_scoreText) m_gameOverPanel->m_scoreText->SetText(std::to_string(score));
+    if (!m_gameOverPanel) return;
+    if (m_gameOverPanel->m_scoreText) m_gameOverPanel->m_scoreText->SetText(std::to_string(score));
+    BubbleGameManager* m = BubbleGameManager::Instance();
+    if (m_gameOverPanel->m_reasonText) m_gameOverPanel->m_reasonText->SetText(EndReasonText(m ? m->EndResult() : std::nullopt));
+}
+
+const char* BubbleGameUILogic::EndReasonText(std::optional<LevelResult> result) {
+    if (!result) return "时间到！";
+    switch (*result) {
+    case LevelResult::Pass: return "泡泡全部消除，历练通过！";
+    case LevelResult::FailToFindNode: return "泡泡找不到停靠的位置了";
+    case LevelResult::FailToMoveDown: return "泡泡碰到了底线";
+    }
+    return "时间到！";
+}
+
+void BubbleGameUILogic::SwapNext() {
+    // Only a bubble in hand: not mid-drag, not in flight, not before the first deal.
+    if (!m_waitingBubble || !m_randomBubble || !m_waitingBubble->InHand() || !m_randomBubble->gameObject().ActiveSelf())
+        return;
+    BubbleGameManager* m = BubbleGameManager::Instance();
+    if (m && m->gameOver) return;
+    PlayUISound(Sounds::Click);
+    const BubbType held = m_waitingBubble->BubbType;
+    m_waitingBubble->Respawn(m_randomBubble->BubbType);
+    m_randomBubble->Show(held);
 }
 
 void BubbleGameUILogic::SetTimeText(const std::string& text) {

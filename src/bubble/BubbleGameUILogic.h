@@ -7,8 +7,10 @@
 //   "TimeText": path, "PlayerScoreText": path, "m_randomBubble": path,
 //   "m_waitingBubble": path, "PausePanel": path, "GameOverPanel": path}
 #include "bubble/BubbleScreen.h"
+#include "bubble/GameConstant.h"
 #include "shell/UGuiForm.h"
 
+#include <optional>
 #include <string>
 
 namespace hs {
@@ -37,7 +39,12 @@ public:
 
     // Resets the screen for a game: both panels hidden, both labels "0".
     void OpenInit();
+    // The result panel: the score, and why the game ended (from the manager).
     void OnGameOver(int score);
+    // Swaps the preview with the bubble in hand (a tap on the preview).
+    void SwapNext();
+    // The result panel's words for how a game ended; no result means the clock ran out.
+    static const char* EndReasonText(std::optional<LevelResult> result);
 
     // BubbleScreen
     void Reset() override;

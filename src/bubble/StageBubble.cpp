@@ -3,6 +3,7 @@
 #include "bubble/BubbleGameManager.h"
 #include "platform/app/engine.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace hs::bubble {
@@ -19,6 +20,9 @@ void StageBubble::Respawn(std::shared_ptr<bubble::StageNode> node) {
 void StageBubble::PlayWipeAnim() {
     if (m_wiping) return;  // one fade per bubble, even if asked twice
     m_wiping = true;
+    // It left the grid: a shot must pass through it while it fades, or it would land
+    // beside a cell that is already free.
+    if (auto* body = gameObject().GetComponent<Rigidbody2D>()) body->SetSimulated(false);
     Engine& e = engine();
     LifetimeRef life = gameObject().Life();
     GameObject* obj = &gameObject();

@@ -8,6 +8,7 @@
 #include "data/DRUIForm.h"
 #include "data/DRUISound.h"
 #include "data/DataTables.h"
+#include "data/StoryRules.h"
 #include "data/StoryTables.h"
 #include "data/StoryValues.h"
 #include "platform/services/resource_loader.h"
@@ -59,6 +60,8 @@ public:
         CheckDialogRows();
         CheckStartIds();
         CheckCharacters();
+        CheckRoleJoins();
+        CheckRobotPanels();
         ReportPictures();
         return std::move(m_problems);
     }
@@ -238,6 +241,13 @@ private:
                     Problem("StorySegment", id, "CompleteTriggerParams", "Unlock: " + why);
             } else if (action == "AddRoleShi") {
                 m_usesAddRoleShi = true;
+            } else if (action == "AddRole") {
+                std::int32_t girl = 0;
+                std::string text;
+                if (!ParseAddRole(s->CompleteTriggerParams(), girl, text, why))
+                    Problem("StorySegment", id, "CompleteTriggerParams", "AddRole: " + why);
+                else if (Loaded<DRGirl>() && !GetGirl(m_store, girl))
+                    Problem("StorySegment", id, "CompleteTriggerParams", fmt::format("AddRole: heroine {0} has no Girl row", girl));
             }
             if (s->TriggerType() == "Dialog") CheckDialogue(id, s->DialogStartId());
         }
@@ -265,6 +275,13 @@ private:
             if (!d->NextDic().empty()) {
                 for (const auto& [text, target] : d->NextDic()) next.push_back(target);
                 column = "NextRule";
+            } else if (d->IsBranch()) {
+                // Any rule may be taken, or none (NextId, which may end the dialogue).
+                for (const StoryBranch& b : d->Branches())
+                    if (b.kind != StoryBranch::Kind::Invalid) next.push_back(b.Target);
+                column = "NextRule";
+                if (d->NextId() > 0) next.push_back(d->NextId());
+                else ends.push_back(d->Id());
             } else if (d->NextId() > 0) {
                 next.push_back(d->NextId());
             } else {
@@ -320,8 +337,9 @@ private:
         if (!Loaded<DRStoryDialog>()) return;
         for (const DRStoryDialog* d : Table<DRStoryDialog>()->GetAllDataRows()) {
             const int id = d->Id();
+            if (d->IsBranch()) CheckBranches(*d);
             // Malformed choices only reach the log at load time; name them here.
-            if (!d->NextRule().empty()) {
+            else if (!d->NextRule().empty()) {
                 std::size_t start = 0;
                 const std::string& rule = d->NextRule();
                 while (true) {
@@ -342,9 +360,61 @@ private:
             };
             for (const auto& [column, name] : portraits)
                 if (!name->empty() && *name != "null") NeedPicture("StoryDialog", id, column, *name);
-            if (!d->OnEnd().empty() &&
-                std::find(m_options.EffectNames.begin(), m_options.EffectNames.end(), d->OnEnd()) == m_options.EffectNames.end())
-                Problem("StoryDialog", id, "OnEnd", fmt::format("there is no effect class '{0}Effect'", d->OnEnd()));
+            CheckEffects(*d);
+        }
+    }
+
+    // Each effect of OnEnd: a known class, and arguments it takes.
+    void CheckEffects(const DRStoryDialog& d) {
+        if (d.OnEnd().empty()) return;
+        const std::vector<StoryEffectCall> calls = ParseStoryEffects(d.OnEnd());
+        if (calls.empty()) Problem("StoryDialog", d.Id(), "OnEnd", fmt::format("'{0}' names no effect", d.OnEnd()));
+        for (const StoryEffectCall& call : calls) {
+            if (std::find(m_options.EffectNames.begin(), m_options.EffectNames.end(), call.Name) == m_options.EffectNames.end()) {
+                Problem("StoryDialog", d.Id(), "OnEnd", fmt::format("there is no effect class '{0}Effect'", call.Name));
+                continue;
+            }
+            if (call.Name == "AddLove") {
+                std::int32_t girl = 0, amount = 0;
+                std::string why;
+                if (!ParseAddLoveArgs(call.Args, girl, amount, why))
+                    Problem("StoryDialog", d.Id(), "OnEnd", "AddLove: " + why);
+                else if (girl > 0) NeedGirl(d.Id(), "OnEnd", girl, "AddLove");
+            } else if (!call.Args.empty()) {
+                Problem("StoryDialog", d.Id(), "OnEnd", fmt::format("{0} takes no arguments", call.Name));
+            }
+        }
+    }
+
+    void NeedGirl(int lineId, const char* column, std::int32_t girl, std::string_view what) {
+        if (Loaded<DRGirl>() && !GetGirl(m_store, girl))
+            Problem("StoryDialog", lineId, column, fmt::format("{0}: heroine {1} has no Girl row", what, girl));
+    }
+
+    // A branch line: every rule reads, names lines and heroines that exist, and a
+    // choice it asks about really offers that option.
+    void CheckBranches(const DRStoryDialog& d) {
+        if (d.Branches().empty()) Problem("StoryDialog", d.Id(), "NextRule", "a branch ('?') with no rules");
+        for (const StoryBranch& b : d.Branches()) {
+            switch (b.kind) {
+                case StoryBranch::Kind::Invalid:
+                    Problem("StoryDialog", d.Id(), "NextRule", b.Problem);
+                    continue;
+                case StoryBranch::Kind::Choice: {
+                    const DRStoryDialog* asked = Line(b.A);
+                    if (!asked)
+                        Problem("StoryDialog", d.Id(), "NextRule", fmt::format("{0}: line {1} does not exist", b.Text, b.A));
+                    else if (asked->NextDic().size() < static_cast<std::size_t>(b.B))
+                        Problem("StoryDialog", d.Id(), "NextRule",
+                                fmt::format("{0}: line {1} offers {2} options, not {3}", b.Text, b.A, asked->NextDic().size(), b.B));
+                    break;
+                }
+                case StoryBranch::Kind::Love:
+                case StoryBranch::Kind::Top:
+                case StoryBranch::Kind::Met: NeedGirl(d.Id(), "NextRule", b.A, b.Text); break;
+            }
+            if (!Line(b.Target) && m_reportedTargets.insert({d.Id(), b.Target}).second)
+                Problem("StoryDialog", d.Id(), "NextRule", fmt::format("{0}: line {1} does not exist", b.Text, b.Target));
         }
     }
 
@@ -390,9 +460,21 @@ private:
                     else NeedPicture("Girl", g->Id(), "LovePhotoBg", photos[i]);
                 }
             }
-            // The album shows photos above the heroine's level as "black".
-            if (lockedPhotos && !IsFile(Asset("Img", "black", ".png")))
-                Problem("Girl", fmt::format("locked photos show the picture 'black', which has no file {0}", Asset("Img", "black", ".png").string()));
+            // Photo i opens at affection level i; a photo past the last title never opens.
+            if (Loaded<DRLoveTitle>()) {
+                int top = -1;
+                while (top < 100000 && GetLoveTitle(m_store, top + 1)) ++top;
+                for (const DRGirl* g : Table<DRGirl>()->GetAllDataRows()) {
+                    const std::size_t photos = g->LovePhotoBgs().size();
+                    if (top >= 0 && photos > static_cast<std::size_t>(top) + 1)
+                        Problem("Girl", g->Id(), "LovePhotoBg",
+                                fmt::format("photo {0} opens at affection level {1}, past the last LoveTitle level {2}: it can never be seen",
+                                            photos, photos - 1, top));
+                }
+            }
+            // The album shows photos above the heroine's level as "photo_locked".
+            if (lockedPhotos && !IsFile(Asset("Img", "photo_locked", ".png")))
+                Problem("Girl", fmt::format("locked photos show the picture 'photo_locked', which has no file {0}", Asset("Img", "photo_locked", ".png").string()));
         }
         if (Loaded<DRLoveTitle>() && !GetLoveTitle(m_store, 0))
             Problem("LoveTitle", 0, {}, "every heroine record starts at level 0 but the row is missing");
@@ -410,6 +492,75 @@ private:
                     if (level > 2) Problem("LevelExp", level, {}, fmt::format("missing between levels 2 and {0}", top));
                 } else if (l->NeedExp() <= 0) {
                     Problem("LevelExp", level, "NeedExp", fmt::format("{0} is not above 0", l->NeedExp()));
+                }
+            }
+        }
+    }
+
+    // The segments in the order a player meets them: volumes in file order, each volume's
+    // chapters and each chapter's segments by id. Rows that are missing are left out.
+    std::vector<std::vector<const DRStorySegment*>> ChaptersInStoryOrder() const {
+        std::vector<std::vector<const DRStorySegment*>> out;
+        if (!Loaded<DRStoryVolume>() || !Loaded<DRStoryChapter>() || !Loaded<DRStorySegment>()) return out;
+        for (const DRStoryVolume* v : Table<DRStoryVolume>()->GetAllDataRows()) {
+            if (v->ChapterEndId() < v->ChapterStartId() || v->ChapterEndId() - static_cast<std::int64_t>(v->ChapterStartId()) > kMaxRange) continue;
+            for (std::int64_t c = v->ChapterStartId(); c <= v->ChapterEndId(); ++c) {
+                const DRStoryChapter* chapter = Table<DRStoryChapter>()->GetDataRow(static_cast<int>(c));
+                if (!chapter || chapter->SegmentEndId() < chapter->SegmentStartId() ||
+                    chapter->SegmentEndId() - static_cast<std::int64_t>(chapter->SegmentStartId()) > kMaxRange)
+                    continue;
+                out.emplace_back();
+                for (std::int64_t id = chapter->SegmentStartId(); id <= chapter->SegmentEndId(); ++id)
+                    if (const DRStorySegment* seg = Table<DRStorySegment>()->GetDataRow(static_cast<int>(id))) out.back().push_back(seg);
+            }
+        }
+        return out;
+    }
+
+    // A heroine joins once: heroine 1 is there from the start, AddRoleShi brings heroine 2,
+    // AddRole the one it names. A second join would give a second record.
+    void CheckRoleJoins() {
+        std::map<std::int32_t, int> joinedAt{{1, 0}};  // heroine -> segment (0: from the start)
+        for (const auto& chapter : ChaptersInStoryOrder())
+            for (const DRStorySegment* s : chapter) {
+                std::int32_t girl = 0;
+                const char* column = "CompleteTriggerParams";
+                if (s->CompleteTriggerType() == "AddRoleShi") {
+                    girl = StoryValues::AddRoleShiGirlId;
+                    column = "CompleteTriggerType";
+                } else if (s->CompleteTriggerType() == "AddRole") {
+                    std::string text, why;
+                    if (!ParseAddRole(s->CompleteTriggerParams(), girl, text, why)) continue;
+                } else {
+                    continue;
+                }
+                const auto [it, first] = joinedAt.emplace(girl, s->Id());
+                if (first) continue;
+                Problem("StorySegment", s->Id(), column,
+                        it->second == 0 ? fmt::format("heroine {0} is in every save from the start and cannot join again", girl)
+                                        : fmt::format("heroine {0} has already joined at segment {1}", girl, it->second));
+            }
+    }
+
+    // The engine opens a robot panel without waiting for the one before it to close; only
+    // a dialogue in between takes the player through it. Within a chapter, a robot panel
+    // that opens while another is still up is a fault.
+    void CheckRobotPanels() {
+        for (const auto& chapter : ChaptersInStoryOrder()) {
+            int upSince = 0;  // the segment whose panel is up, 0 when none
+            for (const DRStorySegment* s : chapter) {
+                if (s->TriggerType() == "Dialog") upSince = 0;
+                if (s->TriggerType() == "RobotTips") {
+                    if (upSince)
+                        Problem("StorySegment", s->Id(), "TriggerType",
+                                fmt::format("opens the robot panel while the one from segment {0} is still up", upSince));
+                    upSince = s->Id();
+                }
+                if (StoryValues::IsOneOf(s->CompleteTriggerType(), StoryValues::RobotOpeningActions)) {
+                    if (upSince)
+                        Problem("StorySegment", s->Id(), "CompleteTriggerType",
+                                fmt::format("{0} opens the robot panel while the one from segment {1} is still up", s->CompleteTriggerType(), upSince));
+                    upSince = s->Id();
                 }
             }
         }

@@ -11,6 +11,7 @@ namespace hs {
 bool DRStoryDialog::AfterParse() {
     // A row object parsed twice must not keep the choices of its first text.
     m_NextDic.clear();
+    m_Branches.clear();
     m_hasNextDic = false;
     return parseNextRule();
 }
@@ -18,6 +19,17 @@ bool DRStoryDialog::AfterParse() {
 bool DRStoryDialog::parseNextRule() {
     m_hasNextDic = true;
     if (m_NextRule.empty()) return true;
+    if (IsBranchRule(m_NextRule)) {
+        // A branch is no choice: NextDic stays empty and no button is shown.
+        std::string problem;
+        if (!ParseBranchRule(m_NextRule, m_Branches, problem)) {
+            DataRowBase::SetParseError("Column 5 (NextRule): " + problem + ".");
+            return false;
+        }
+        for (const StoryBranch& b : m_Branches)
+            if (b.kind == StoryBranch::Kind::Invalid) Log::Error("NextRule branch is invalid on line {0}: {1}", Id(), b.Problem);
+        return true;
+    }
     const std::string_view rule = m_NextRule;
     std::size_t start = 0;
     while (true) {

@@ -1,12 +1,16 @@
 #pragma once
 // StoryDialog table: one dialogue line. Lines chain through NextId, or through the
-// choices of NextRule ("text|id,text|id"), which parseNextRule turns into NextDic.
+// choices of NextRule ("text|id,text|id"), which parseNextRule turns into NextDic. A
+// NextRule starting with "?" is a branch instead ("?cond|id,cond|id"): no buttons, the
+// first condition that holds picks the next line, NextId when none does.
 #include "data/ChoiceDictionary.h"
 #include "data/DataRow.h"
+#include "data/StoryRules.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hs {
 
@@ -29,6 +33,9 @@ public:
     // build it, so only a row that was never parsed has none at all (HasNextDic false).
     const ChoiceDictionary& NextDic() const { return m_NextDic; }
     bool HasNextDic() const { return m_hasNextDic; }
+    // The rules of a branch line, in order; empty for other lines.
+    const std::vector<StoryBranch>& Branches() const { return m_Branches; }
+    bool IsBranch() const { return IsBranchRule(m_NextRule); }
 
     // Fills NextDic from NextRule. A choice without exactly one "|" is logged
     // ("NextRule is invalid, a_choice.Length={0}") and dropped; a target that is not an
@@ -64,6 +71,7 @@ private:
     std::string m_RightRoleSpriteName;
     std::string m_OnEnd;
     ChoiceDictionary m_NextDic;
+    std::vector<StoryBranch> m_Branches;
     bool m_hasNextDic = false;
 };
 

@@ -46,6 +46,25 @@ bool ParseAddMagicExp(std::string_view text, std::vector<MagicExpEntry>& out, st
     return true;
 }
 
+bool ParseAddRole(std::string_view text, std::int32_t& girlId, std::string& robotText, std::string& problem) {
+    girlId = 0;
+    robotText.clear();
+    const std::size_t bar = text.find('|');
+    if (bar == std::string_view::npos) {
+        problem = fmt::format("'{0}' is not heroineId|robot text", text);
+        return false;
+    }
+    const std::string_view id = text.substr(0, bar);
+    std::int32_t value = 0;
+    if (!rowparse::ParseInt(id, value) || value <= 0) {
+        problem = fmt::format("'{0}' is not a heroine id", id);
+        return false;
+    }
+    girlId = value;
+    robotText = std::string(text.substr(bar + 1));
+    return true;
+}
+
 bool ParseUnlockNames(std::string_view text, std::vector<std::string>& out, std::string& problem) {
     out.clear();
     for (std::string_view name : Split(text, ',')) {

@@ -13,7 +13,9 @@ namespace hs {
 namespace StoryValues {
 inline constexpr std::array<std::string_view, 4> TriggerTypes = {"", "Dialog", "Tips", "RobotTips"};
 inline constexpr std::array<std::string_view, 4> CompleteConditionTypes = {"", "DialogEnd", "GameCompleteOnce", "Tips"};
-inline constexpr std::array<std::string_view, 6> CompleteTriggerTypes = {"", "Tips", "AddMagicExp", "RobotTips", "Unlock", "AddRoleShi"};
+inline constexpr std::array<std::string_view, 7> CompleteTriggerTypes = {"", "Tips", "AddMagicExp", "RobotTips", "Unlock", "AddRoleShi", "AddRole"};
+// Completion actions that open the robot panel.
+inline constexpr std::array<std::string_view, 3> RobotOpeningActions = {"RobotTips", "AddRoleShi", "AddRole"};
 // Main-menu functions that "Unlock" names.
 inline constexpr std::array<std::string_view, 3> UnlockFunctionNames = {"Status", "Diary", "MiniGame"};
 // Magic elements, in FightElementType order.
@@ -41,6 +43,10 @@ struct MagicExpEntry {
 // first field an element name and the second a decimal integer. An empty text is no
 // pairs. False with `problem` set at the first piece that does not read so.
 bool ParseAddMagicExp(std::string_view text, std::vector<MagicExpEntry>& out, std::string& problem);
+
+// "3|欢迎": the heroine id (a decimal integer above 0) before the first "|", the robot
+// text after it (it may hold "|" itself, and may be empty).
+bool ParseAddRole(std::string_view text, std::int32_t& girlId, std::string& robotText, std::string& problem);
 
 // "Status,Diary": names split at ",", each one of UnlockFunctionNames.
 bool ParseUnlockNames(std::string_view text, std::vector<std::string>& out, std::string& problem);

@@ -154,6 +154,42 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             return error = fmt::format("until-visible {0}: still not visible after {1} s", path, s), false;
         return true;
     }
+    if (cmd == "until-hidden") {
+        const auto [path, secs] = Split(args);
+        float s = 10;
+        if (path.empty() || (!secs.empty() && (!ParseFloat(secs, s) || s < 0)))
+            return error = "until-hidden needs 'PATH [seconds]'", false;
+        const int frames = static_cast<int>(std::ceil(s / m_app.StepSize()));
+        // Named captures: older compilers (the web build's clang 14) cannot capture a structured binding.
+        if (!m_app.UpdateUntil(frames, [&, &path = path] { return !IsVisible(path); }))
+            return error = fmt::format("until-hidden {0}: still visible after {1} s", path, s), false;
+        return true;
+    }
+    if (cmd == "until-text") {
+        const auto [path, want] = Split(args);
+        if (path.empty()) return error = "until-text needs 'PATH TEXT'", false;
+        const int frames = static_cast<int>(std::ceil(30 / m_app.StepSize()));
+        std::string got;
+        if (!m_app.UpdateUntil(frames, [&, &path = path, &want = want] { return TextOf(path, got) && got == want; }))
+            return error = fmt::format("until-text {0}: shows '{1}' after 30 s, expected '{2}'", path, got, want), false;
+        return true;
+    }
+    if (cmd == "key") {
+        static const std::pair<const char*, int> kKeys[] = {
+            {"space", Keys::Space}, {"enter", Keys::Return}, {"escape", Keys::Escape}};
+        for (const auto& [name, code] : kKeys)
+            if (args == name) {
+                Key(code);
+                return true;
+            }
+        return error = "key needs space, enter or escape", false;
+    }
+    if (cmd == "wheel") {
+        std::vector<float> v;
+        if (!ParseFloats(args, v) || (v.size() != 1 && v.size() != 3)) return error = "wheel needs 'NOTCHES [X Y]'", false;
+        Wheel(v[0], v.size() == 3 ? Vec2{v[1], v[2]} : Vec2{540, 960});
+        return true;
+    }
     if (cmd == "screenshot") {
         if (args.empty()) return error = "screenshot needs a file name", false;
         return Screenshot(args, error);
@@ -266,6 +302,22 @@ void ScriptRunner::Type(const std::string& text) {
     InputEvent e(InputEvent::Kind::TextInput);
     e.text = text;
     m_engine.Get<InputQueue>()->Push(std::move(e));
+    m_app.Step();
+}
+
+void ScriptRunner::Key(int keycode) {
+    InputEvent e(InputEvent::Kind::KeyDown);
+    e.key = keycode;
+    m_engine.Get<InputQueue>()->Push(std::move(e));
+    m_app.Step();
+}
+
+void ScriptRunner::Wheel(float notches, Vec2 p) {
+    InputEvent e(InputEvent::Kind::Wheel, p);
+    e.wheel = notches;
+    auto* in = m_engine.Get<InputQueue>();
+    in->Push({InputEvent::Kind::PointerMove, p});
+    in->Push(std::move(e));
     m_app.Step();
 }
 

@@ -15,6 +15,11 @@
 //   expect-hidden PATH            it is missing, inactive or faded out
 //   expect-log TEXT               some log line since the start holds TEXT
 //   until-visible PATH [seconds]  steps until visible (default 10 s), fails after
+//   until-hidden PATH [seconds]   steps until hidden or gone (default 10 s), fails after
+//   until-text PATH 文字           steps (up to 30 s) until the widget shows exactly this
+//   key space|enter|escape        one key press, then a frame
+//   wheel NOTCHES [X Y]           the mouse wheel (positive scrolls up) at a point
+//                                 (default: the centre of the screen), then a frame
 //   screenshot FILE.png           writes the screen
 // PATH names an object by its names from a root of any scene or from the root of any
 // open form ("LoginUI/Panel/EnterButton"); a leading form or object name may also be
@@ -54,6 +59,8 @@ public:
     // The text a widget shows: its Label, or its InputField, or the first Label inside.
     bool TextOf(const std::string& path, std::string& out) const;
     bool UntilVisible(const std::string& path, float maxSeconds);
+    void Key(int keycode);
+    void Wheel(float notches, Vec2 screenPoint);
     bool Screenshot(const std::string& file, std::string& error);
     // Where a widget's centre is on the screen (top-left origin, y down).
     bool CentreOf(const std::string& path, Vec2& screenPoint, std::string& error) const;

@@ -7,16 +7,19 @@
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/line_renderer.h"
 #include "platform/ui/label.h"
 #include "shell/GameEvents.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace hs {
 
 namespace {
 constexpr int kLinkWipe = 7;  // UISoundId LinkWipe
+constexpr const char* ReshuffleNotice = "没有可以交换的糖果了，重新洗牌！";
 }
 
 void LinkGameManager::Load(const nlohmann::json& j) {
@@ -34,6 +37,11 @@ void LinkGameManager::Load(const nlohmann::json& j) {
         if (it->is_number() && it->get<float>() >= 0 && it->get<float>() <= 10) fillTime = it->get<float>();
         else Log::Error("LinkGameManager: fillTime must be a number of seconds from 0 to 10.");
     }
+    if (auto it = j.find("hintDelay"); it != j.end()) {
+        if (it->is_number() && it->get<float>() > 0 && it->get<float>() <= 600) hintDelay = it->get<float>();
+        else Log::Error("LinkGameManager: hintDelay must be a number of seconds above 0.");
+    }
+    if (auto it = j.find("hintMark"); it != j.end() && it->is_string()) hintMarkName = it->get<std::string>();
     if (auto it = j.find("sweetPrefabs"); it != j.end()) {
         if (!it->is_array()) {
             Log::Error("LinkGameManager: sweetPrefabs must be a list.");
@@ -108,12 +116,16 @@ void LinkGameManager::StartUtil() {
     gameTime = GameSeconds;
     gameOver = false;
     m_Pause = false;
+    HideHint();
+    m_idle = 0;
     SetUpGrid();
     StartFill();
 }
 
 void LinkGameManager::SetUpGrid() {
     ++m_game;
+    m_movesDirty = true;
+    m_hint.reset();
     m_sweets.assign(static_cast<std::size_t>(xColumn) * yRow, SweetRef());
     for (int x = 0; x < xColumn; ++x)
         for (int y = 0; y < yRow; ++y) CreateNewSweet(x, y, SweetsType::EMPTY);
@@ -130,6 +142,7 @@ void LinkGameManager::UpdateUtil() {
         clearStage();
     }
     ShowTime();
+    if (!gameOver) UpdateHelp(dt);
     if (addScoreTime <= 0.05f) {
         addScoreTime += dt;
         return;
@@ -148,6 +161,8 @@ void LinkGameManager::clearStage() {
         if (GameSweet* s = ref.get()) w.Destroy(&s->gameObject());
     // Fill routines still running belong to the emptied board.
     ++m_game;
+    HideHint();
+    m_hint.reset();
 }
 
 bool LinkGameManager::InitUI(LinkGameUILogic* ui) {
@@ -172,9 +187,21 @@ void LinkGameManager::ShowScore() {
 
 // ---- filling ----
 
-void LinkGameManager::StartFill() { engine().routines.Start(gameObject().Life(), AllFill(m_game)); }
+void LinkGameManager::StartFill() {
+    ++m_fillsRunning;  // the routine's guard gives it back however the routine ends
+    engine().routines.Start(gameObject().Life(), AllFill(m_game));
+}
 
 Routine LinkGameManager::AllFill(std::uint64_t game) {
+    // Counted while it lives, however it ends (a stopped routine is destroyed too).
+    // (StartFill counted it already, so the board is never taken as settled before
+    // the routine's first step.)
+    struct Running {
+        LinkGameManager* m;
+        LifetimeRef life;
+        ~Running() { if (!life.expired()) --m->m_fillsRunning; }
+    } running{this, gameObject().Life()};
+    m_movesDirty = true;
     co_await WaitSeconds{fillTime};
     for (;;) {
         if (game != m_game) co_return;
@@ -278,6 +305,10 @@ void LinkGameManager::ExchangeSweets(GameSweet* s1, GameSweet* s2) {
                         s1->Type() == SweetsType::RAINBOWCANDY || s2->Type() == SweetsType::RAINBOWCANDY;
     s1->MovedComponent()->Move(x2, y2, fillTime);
     s2->MovedComponent()->Move(x1, y1, fillTime);
+    // A move: the player is not stuck, and the board must be looked at again.
+    m_idle = 0;
+    m_movesDirty = true;
+    HideHint();
     if (!clears) return;
     auto rainbow = [&](GameSweet* candy, GameSweet* other) {
         if (candy->Type() != SweetsType::RAINBOWCANDY || !candy->CanClear() || !other->CanClear()) return;
@@ -424,6 +455,125 @@ void LinkGameManager::MakeSpecial(const std::vector<GameSweet*>& match, int x, i
     gameObject().world().Destroy(&hole->gameObject());
     GameSweet* s = CreateNewSweet(x, y, kind);
     if (s && s->CanColor()) s->ColoredComponent()->SetColor(color);
+}
+
+// ---- help for a stuck player ----
+
+std::optional<SweetSwap> LinkGameManager::FindLegalSwap() {
+    if (m_sweets.empty()) return std::nullopt;
+    auto clears = [&](int x1, int y1, int x2, int y2) {
+        GameSweet* a = GetSweet(x1, y1);
+        GameSweet* b = GetSweet(x2, y2);
+        if (!a || !b || !a->CanMove() || !b->CanMove()) return false;
+        if (a->Type() == SweetsType::RAINBOWCANDY || b->Type() == SweetsType::RAINBOWCANDY) return true;
+        // Tried in the grid as the swap would leave it, then put back.
+        SetCell(x1, y1, b);
+        SetCell(x2, y2, a);
+        const bool found = !MatchSweets(a, x2, y2).empty() || !MatchSweets(b, x1, y1).empty();
+        SetCell(x1, y1, a);
+        SetCell(x2, y2, b);
+        return found;
+    };
+    for (int y = 0; y < yRow; ++y)
+        for (int x = 0; x < xColumn; ++x) {
+            if (x + 1 < xColumn && clears(x, y, x + 1, y)) return SweetSwap{x, y, x + 1, y};
+            if (y + 1 < yRow && clears(x, y, x, y + 1)) return SweetSwap{x, y, x, y + 1};
+        }
+    return std::nullopt;
+}
+
+bool LinkGameManager::Reshuffle() {
+    std::vector<ColorSweet*> coloured;
+    for (int x = 0; x < xColumn; ++x)
+        for (int y = 0; y < yRow; ++y)
+            if (GameSweet* s = GetSweet(x, y); s && s->Type() == SweetsType::NORMAL && s->CanColor())
+                coloured.push_back(s->ColoredComponent());
+    if (coloured.empty()) return false;  // nothing to deal: not a stuck board, an empty one
+    std::vector<ColorType> colours;
+    for (ColorSweet* c : coloured) colours.push_back(c->Color());
+    auto& random = engine().random;
+    auto noMatchYet = [&] {
+        for (int y = 0; y < yRow; ++y)
+            for (int x = 0; x < xColumn; ++x)
+                if (GameSweet* s = GetSweet(x, y); s && s->CanClear() && !MatchSweets(s, x, y).empty()) return false;
+        return true;
+    };
+    bool ok = false;
+    for (int attempt = 0; attempt < 200 && !ok; ++attempt) {
+        // Shuffling keeps the board's mix of colours; when that mix cannot work
+        // (too few of each), later attempts draw fresh colours.
+        if (attempt < 100) {
+            for (std::size_t i = colours.size(); i > 1; --i)
+                std::swap(colours[i - 1], colours[static_cast<std::size_t>(random.Range(0, static_cast<int>(i)))]);
+        } else {
+            for (std::size_t i = 0; i < colours.size(); ++i)
+                colours[i] = static_cast<ColorType>(random.Range(0, coloured[i]->NumColors()));
+        }
+        for (std::size_t i = 0; i < coloured.size(); ++i) coloured[i]->color = colours[i];
+        ok = noMatchYet() && FindLegalSwap().has_value();
+    }
+    // The looks follow the final colours only, one change per sweet.
+    for (std::size_t i = 0; i < coloured.size(); ++i) coloured[i]->SetColor(coloured[i]->Color());
+    ++m_reshuffles;
+    m_movesDirty = true;
+    m_idle = 0;
+    HideHint();
+    return ok;
+}
+
+void LinkGameManager::UpdateHelp(float dt) {
+    if (!Settled()) {
+        HideHint();
+        return;
+    }
+    if (m_movesDirty) {
+        m_movesDirty = false;
+        m_hint = FindLegalSwap();
+        if (!m_hint) {
+            // Waiting for a swap that cannot clear helps nobody: deal the board anew.
+            const int before = m_reshuffles;
+            Reshuffle();
+            if (m_reshuffles != before)
+                if (LinkGameUILogic* ui = UI()) ui->ShowNotice(ReshuffleNotice);
+            m_movesDirty = false;
+            m_hint = FindLegalSwap();
+        }
+    }
+    m_idle += dt;
+    if (!m_hint || m_idle < hintDelay) return;
+    if (!m_hintShown) m_hintClock = 0;
+    m_hintShown = true;
+    m_hintClock += dt;
+    // A slow breath, never fully gone: a nudge, not an alarm.
+    DrawHint(0.55f + 0.35f * std::sin(m_hintClock * 4.0f));
+}
+
+LineRenderer* LinkGameManager::HintMark() {
+    if (m_hintMark && !m_hintMarkLife.expired()) return m_hintMark;
+    m_hintMark = nullptr;
+    if (hintMarkName.empty()) return nullptr;
+    if (GameObject* o = gameObject().world().Find(hintMarkName)) {
+        m_hintMark = o->GetComponent<LineRenderer>();
+        if (m_hintMark) m_hintMarkLife = o->Life();
+    }
+    return m_hintMark;
+}
+
+void LinkGameManager::HideHint() {
+    m_hintShown = false;
+    if (LineRenderer* mark = HintMark()) mark->SetPositionCount(0);
+}
+
+void LinkGameManager::DrawHint(float alpha) {
+    LineRenderer* mark = HintMark();
+    if (!mark || !m_hint) return;
+    // One outline round both cells.
+    const Vec2 a = CorrectPositon(m_hint->x1, m_hint->y1), b = CorrectPositon(m_hint->x2, m_hint->y2);
+    const float h = 0.5f;
+    const float l = std::min(a.x, b.x) - h, r = std::max(a.x, b.x) + h;
+    const float bottom = std::min(a.y, b.y) - h, top = std::max(a.y, b.y) + h;
+    mark->points = {{l, bottom}, {r, bottom}, {r, top}, {l, top}, {l, bottom}};
+    mark->color.a = alpha;
 }
 
 } // namespace hs

@@ -6,7 +6,9 @@
 //
 // Scene fields: {"type": "LinkGameManager", "xColumn": 9, "yRow": 9, "fillTime": 0.1,
 //   "sweetPrefabs": [{"type": "EMPTY", "prefab": <template node or asset name>}, ...],
-//   "lineClearMatchSize": 4, "rainbowMatchSize": 5}
+//   "lineClearMatchSize": 4, "rainbowMatchSize": 5, "hintDelay": 5, "hintMark": "MoveHint"}
+// hintMark names a scene object with a LineRenderer: the outline that shows one legal
+// swap after hintDelay seconds without a move.
 #include "match3/GameSweet.h"
 #include "match3/SweetTypes.h"
 #include "platform/core/object.h"
@@ -16,12 +18,19 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 namespace hs {
 
+class LineRenderer;
 class LinkGameUILogic;
+
+// Two neighbouring cells whose swap clears something.
+struct SweetSwap {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 
 class LinkGameManager : public Component {
 public:
@@ -39,6 +48,9 @@ public:
     // a template for it. 0 turns that kind off.
     int lineClearMatchSize = 4;
     int rainbowMatchSize = 5;
+    // Seconds without a move, on a settled board, before a legal swap is shown.
+    float hintDelay = 5;
+    std::string hintMarkName = "MoveHint";
 
     // Game state.
     SweetRef pressedSweet, enteredSweet;
@@ -86,6 +98,21 @@ public:
     void ClearColumn(int column);
     void ClearColor(ColorType color);
 
+    // Help for a stuck player.
+    // A swap that clears, scanning cells top to bottom, left to right; none when the
+    // board has no legal move.
+    std::optional<SweetSwap> FindLegalSwap();
+    // No fill routine running: nothing falls in, the board waits for the player.
+    bool Settled() const { return m_fillsRunning == 0; }
+    // The swap the hint shows now; none while it is hidden.
+    std::optional<SweetSwap> ShownHint() const { return m_hintShown ? m_hint : std::nullopt; }
+    // Deals the coloured sweets' colours anew until a legal move exists and nothing
+    // matches yet; true when it found such a board.
+    bool Reshuffle();
+    int ReshuffleCount() const { return m_reshuffles; }
+    // The grid was changed from outside the play (a tool, a test): look for moves again.
+    void NoteBoardChanged() { m_movesDirty = true; }
+
     // The template of a kind; null when the scene has none.
     const nlohmann::json* PrefabOf(SweetsType type) const;
 
@@ -102,6 +129,10 @@ private:
     void MakeSpecial(const std::vector<GameSweet*>& match, int pickedX, int pickedY, bool rowRun);
     void ShowTime();
     void ShowScore();
+    void UpdateHelp(float dt);
+    void HideHint();
+    void DrawHint(float alpha);
+    LineRenderer* HintMark();
 
     std::map<SweetsType, const nlohmann::json*> m_prefabMap;
     std::set<SweetsType> m_missingLogged;  // one error per missing template, not one per cell
@@ -110,6 +141,17 @@ private:
     std::uint64_t m_game = 0;
     LinkGameUILogic* m_ui = nullptr;
     LifetimeRef m_uiLife;
+    // Help: fill routines now running, whether the grid changed since the last look
+    // for a legal move, the move found, and how long the player has been idle.
+    int m_fillsRunning = 0;
+    bool m_movesDirty = true;
+    std::optional<SweetSwap> m_hint;
+    bool m_hintShown = false;
+    float m_idle = 0;
+    float m_hintClock = 0;
+    int m_reshuffles = 0;
+    LineRenderer* m_hintMark = nullptr;
+    LifetimeRef m_hintMarkLife;
 };
 
 } // namespace hs

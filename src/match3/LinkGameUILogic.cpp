@@ -18,6 +18,7 @@ namespace hs {
 namespace {
 
 constexpr int kBackgroundMusicId = 2;
+constexpr const char* TimeUpText = "时间到！";
 
 
 template <typename T>
@@ -52,6 +53,7 @@ void GameOverPanel::Load(const nlohmann::json& j) {
     fields::ReadString(j, "m_againBtn", m_againPath, "LinkGameUI");
     fields::ReadString(j, "m_exitBtn", m_exitPath, "LinkGameUI");
     fields::ReadString(j, "m_scoreText", m_scorePath, "LinkGameUI");
+    fields::ReadString(j, "m_reasonText", m_reasonPath, "LinkGameUI");
 }
 
 void GameOverPanel::Resolve(GameObject&) {
@@ -59,6 +61,7 @@ void GameOverPanel::Resolve(GameObject&) {
     m_againBtn = PartOrNull<Button>(self, m_againPath);
     m_exitBtn = PartOrNull<Button>(self, m_exitPath);
     m_scoreText = PartOrNull<Label>(self, m_scorePath);
+    m_reasonText = PartOrNull<Label>(self, m_reasonPath);
 }
 
 // ---- the screen ----
@@ -69,6 +72,8 @@ void LinkGameUILogic::Load(const nlohmann::json& j) {
     fields::ReadString(j, "PlayerScoreText", m_scorePath, "LinkGameUI");
     fields::ReadString(j, "PausePanel", m_pausePanelPath, "LinkGameUI");
     fields::ReadString(j, "GameOverPanel", m_gameOverPanelPath, "LinkGameUI");
+    fields::ReadString(j, "Notice", m_noticePath, "LinkGameUI");
+    fields::ReadString(j, "NoticeText", m_noticeTextPath, "LinkGameUI");
 }
 
 LinkGameManager* LinkGameUILogic::Board() const { return m_procedure ? m_procedure->m_LinkGameManeger : nullptr; }
@@ -83,6 +88,8 @@ void LinkGameUILogic::OnInit(const UserData& userData) {
     PlayerScoreText = PartOrNull<Label>(root, m_scorePath);
     PausePanel = m_pausePanelPath.empty() ? nullptr : FindPartObject(root, m_pausePanelPath);
     GameOverPanel = m_gameOverPanelPath.empty() ? nullptr : FindPartObject(root, m_gameOverPanelPath);
+    Notice = m_noticePath.empty() ? nullptr : FindPartObject(root, m_noticePath);
+    NoticeText = PartOrNull<Label>(root, m_noticeTextPath);
     if (PausePanel && (m_pausePanel = PausePanel->GetComponent<hs::PausePanel>())) m_pausePanel->Resolve(root);
     if (GameOverPanel && (m_gameOverPanel = GameOverPanel->GetComponent<hs::GameOverPanel>())) m_gameOverPanel->Resolve(root);
 
@@ -103,6 +110,8 @@ void LinkGameUILogic::OnOpen(const UserData& userData) {
 }
 
 void LinkGameUILogic::OpenInit() {
+    Show(Notice, false);
+    ++m_noticeSerial;
     Show(GameOverPanel, false);
     Show(PausePanel, false);
     SetText(TimeText, "0");
@@ -112,7 +121,23 @@ void LinkGameUILogic::OpenInit() {
 void LinkGameUILogic::OnGameOver(int score) {
     Show(PausePanel, false);
     Show(GameOverPanel, true);
-    if (m_gameOverPanel) SetText(m_gameOverPanel->m_scoreText, std::to_string(score));
+    if (m_gameOverPanel) {
+        SetText(m_gameOverPanel->m_scoreText, std::to_string(score));
+        // Only the clock ends this game; the same words as the bubble game's.
+        SetText(m_gameOverPanel->m_reasonText, TimeUpText);
+    }
+}
+
+void LinkGameUILogic::ShowNotice(const std::string& text) {
+    SetText(NoticeText, text);
+    Show(Notice, true);
+    engine().routines.Start(gameObject().Life(), HideNoticeLater(++m_noticeSerial));
+}
+
+Routine LinkGameUILogic::HideNoticeLater(std::uint64_t serial) {
+    co_await WaitSeconds{NoticeSeconds};
+    // A newer notice keeps its own full time.
+    if (serial == m_noticeSerial) Show(Notice, false);
 }
 
 void LinkGameUILogic::OnPauseClick() {

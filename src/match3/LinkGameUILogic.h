@@ -7,11 +7,15 @@
 //    "PlayerScoreText": "Top/Score/Value", "PausePanel": "PausePanel", "GameOverPanel": "GameOverPanel"}
 // and on the panels' own objects:
 //   {"type": "LinkGamePausePanel", "m_continueBtn": "Card/Continue", "m_exitBtn": "Card/Exit"}
-//   {"type": "LinkGameOverPanel", "m_againBtn": "Card/Again", "m_exitBtn": "Card/Exit", "m_scoreText": "Card/Score"}
+//   {"type": "LinkGameOverPanel", "m_againBtn": "Card/Again", "m_exitBtn": "Card/Exit", "m_scoreText": "Card/Score",
+//    "m_reasonText": "Card/Reason"}
 // The form is opened with its procedure (ProcedureLinkGameScene*) as user data; the
 // board is reached through it.
 #include "platform/core/object.h"
+#include "platform/core/routine.h"
 #include "shell/UGuiForm.h"
+
+#include <cstdint>
 
 #include <string>
 
@@ -40,13 +44,14 @@ public:
     Button* m_againBtn = nullptr;
     Button* m_exitBtn = nullptr;
     Label* m_scoreText = nullptr;
+    Label* m_reasonText = nullptr;  // why the game ended: the clock, in this game
 
     void Resolve(GameObject& formRoot);
     void Load(const nlohmann::json& fields) override;
     const char* TypeName() const override { return "LinkGameOverPanel"; }
 
 private:
-    std::string m_againPath, m_exitPath, m_scorePath;
+    std::string m_againPath, m_exitPath, m_scorePath, m_reasonPath;
 };
 
 class LinkGameUILogic : public UGuiForm {
@@ -64,6 +69,12 @@ public:
     // The result panel with the final score.
     void OnGameOver(int score);
 
+    // A short message over the board (the reshuffle), gone after NoticeSeconds.
+    static constexpr float NoticeSeconds = 2.0f;
+    GameObject* Notice = nullptr;
+    Label* NoticeText = nullptr;
+    void ShowNotice(const std::string& text);
+
     // The board of the procedure that opened the screen; null when there is none.
     LinkGameManager* Board() const;
 
@@ -77,9 +88,12 @@ private:
     void OnContinueClick();
     void OnExitClick();
     void OnAgainClick();
+    Routine HideNoticeLater(std::uint64_t serial);
 
     ProcedureLinkGameScene* m_procedure = nullptr;
     std::string m_pausePath, m_timePath, m_scorePath, m_pausePanelPath, m_gameOverPanelPath;
+    std::string m_noticePath, m_noticeTextPath;
+    std::uint64_t m_noticeSerial = 0;
 };
 
 } // namespace hs

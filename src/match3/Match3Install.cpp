@@ -8,6 +8,7 @@
 #include "match3/SweetCellGrid.h"
 #include "match3/SweetFadeIn.h"
 #include "platform/app/engine.h"
+#include "platform/render/camera_framing.h"
 
 #include <memory>
 
@@ -28,6 +29,7 @@ void InstallMatch3(Engine& engine) {
     r.Register<LinkGameUILogic>("LinkGameUILogic");
     r.Register<PausePanel>("LinkGamePausePanel");  // the bubble game has panels of its own
     r.Register<GameOverPanel>("LinkGameOverPanel");
+    if (!r.Has("CameraFraming")) r.Register<CameraFraming>("CameraFraming");  // the board fills the width
     if (!engine.procedures.Get<ProcedureLinkGameScene>()) engine.procedures.Add(std::make_unique<ProcedureLinkGameScene>());
 }
 

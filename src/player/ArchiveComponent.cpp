@@ -1,6 +1,7 @@
 #include "player/ArchiveComponent.h"
 
 #include "data/DRLevelExp.h"
+#include "data/DRLoveTitle.h"
 #include "platform/core/log.h"
 #include "platform/services/data_table_store.h"
 #include "platform/services/settings.h"
@@ -16,9 +17,19 @@
 namespace hs {
 namespace fs = std::filesystem;
 
-ArchiveComponent::ArchiveComponent() : m_engine(Engine::Current()) {}
-ArchiveComponent::ArchiveComponent(Engine& engine) : m_engine(&engine) {}
-ArchiveComponent::~ArchiveComponent() = default;
+ArchiveComponent::ArchiveComponent() : ArchiveComponent(Engine::Current()) {}
+ArchiveComponent::ArchiveComponent(Engine& engine) : ArchiveComponent(&engine) {}
+
+ArchiveComponent::ArchiveComponent(Engine* engine) : m_engine(engine) {
+    m_archiveInfo.m_link.Bind([this] { SaveArchiveInfo(); }, Events());
+}
+
+ArchiveComponent::~ArchiveComponent() {
+    // Someone may still hold the model; it must not call back into a component that is gone.
+    if (m_player_model) m_player_model->Unlink();
+}
+
+EventBus* ArchiveComponent::Events() const { return m_engine ? &m_engine->events : nullptr; }
 
 SettingStore* ArchiveComponent::Store() const { return m_engine ? m_engine->Get<SettingStore>() : nullptr; }
 
@@ -124,7 +135,10 @@ bool ArchiveComponent::SaveArchiveInfo() {
 // The current slot
 
 void ArchiveComponent::Adopt(std::shared_ptr<PlayerInfo> model) {
+    // The slot left behind no longer saves: its changes would land on the new slot's file.
+    if (m_player_model) m_player_model->Unlink();
     m_player_model = std::move(model);
+    if (m_player_model) m_player_model->Link([this] { SavePlayerInfo(); }, Events());
     m_story_model = m_player_model ? &m_player_model->StoryData : nullptr;
     m_fight_data = m_player_model ? &m_player_model->FightData : nullptr;
 }
@@ -147,6 +161,7 @@ void ArchiveComponent::LoadPlayerInfo(std::string_view playerInfoKey) {
     if (!model) model = std::make_shared<PlayerInfo>(PlayerInfo::InitPlayerModel());
     // Pointers into the model are taken only once it sits where it will stay.
     Adopt(std::move(model));
+    m_loveLevelUps.clear();  // another save's news
     SavePlayerInfo();
 }
 
@@ -224,7 +239,7 @@ bool ArchiveComponent::AddFightExp(std::string_view type, std::int32_t exp) {
     return false;
 }
 
-std::int32_t ArchiveComponent::LevelUpUpdate() {
+std::int32_t ArchiveComponent::LevelUpUpdate(FightElementType* rose) {
     if (!m_player_model) return -1;
     for (auto& [name, element] : m_player_model->FightData.FightElements) {
         if (element.CurValue <= element.MaxValue) continue;
@@ -236,6 +251,7 @@ std::int32_t ArchiveComponent::LevelUpUpdate() {
         element.Level += 1;
         element.MaxValue = next->NeedExp();
         SavePlayerInfo();
+        if (rose) *rose = element.ElementType;
         return element.Level;
     }
     return -1;
@@ -262,8 +278,51 @@ RoleData* ArchiveComponent::GetRoleDataById(std::int32_t id) {
 
 void ArchiveComponent::AddRole(std::int32_t id) {
     if (!Ready("AddRole")) return;
+    // A second record of one heroine would split her affection and her love points.
+    if (GetRoleDataById(id)) {
+        Log::Warning("AddRole: heroine {0} is already in the save; not added again.", id);
+        return;
+    }
     m_player_model->RoleModels.emplace_back(id, 5);
     m_player_model->TotalLovePoint = AddClamped(m_player_model->TotalLovePoint, 5);
+    SavePlayerInfo();
+}
+
+} // namespace hs
+
+namespace hs {
+
+bool ArchiveComponent::AddLove(std::int32_t id, std::int32_t n) {
+    if (!Ready("AddLove")) return false;
+    RoleData* role = GetRoleDataById(id);
+    if (!role) {
+        Log::Warning("AddLove: heroine {0} has not joined this save; {1} affection not given.", id, n);
+        return false;
+    }
+    const int rose = role->GainLove(n);
+    if (rose > 0) {
+        m_player_model->TotalLovePoint = AddClamped(m_player_model->TotalLovePoint, rose);
+        // One notice per level; two levels at once are two rises to tell of.
+        for (int i = rose - 1; i >= 0; --i) {
+            const std::int32_t level = role->LoveLevel - i;
+            const DRLoveTitle* title = FindRow<DRLoveTitle>(level);
+            m_loveLevelUps.push_back({id, role->Name.value_or(""), level, title ? title->TitleName() : std::string()});
+        }
+    }
+    SavePlayerInfo();
+    return true;
+}
+
+bool ArchiveComponent::TakeLoveLevelUp(LoveLevelUp& out) {
+    if (m_loveLevelUps.empty()) return false;
+    out = std::move(m_loveLevelUps.front());
+    m_loveLevelUps.erase(m_loveLevelUps.begin());
+    return true;
+}
+
+void ArchiveComponent::RecordChoice(std::int32_t lineId, std::int32_t option) {
+    if (!Ready("RecordChoice")) return;
+    m_player_model->StoryChoices.Set(std::to_string(lineId), option);
     SavePlayerInfo();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hs {
 
@@ -25,6 +26,8 @@ public:
     ArchiveComponent();
     explicit ArchiveComponent(Engine& engine);
     ~ArchiveComponent() override;
+    ArchiveComponent(const ArchiveComponent&) = delete;
+    ArchiveComponent& operator=(const ArchiveComponent&) = delete;
 
     ArchiveInfo m_archiveInfo;                    // the slot list; empty until LoadArchiveInfo
     std::string m_playerKey;                      // name of the slot being played
@@ -60,18 +63,37 @@ public:
     bool AddFightExp(std::string_view type, std::int32_t exp);
     // Raises the first element (Fire … Dark) whose experience is above its mark by one
     // level: the new level, or −1. An element at the last level of the LevelExp table
-    // stays there.
-    std::int32_t LevelUpUpdate();
+    // stays there. `rose`, when given, is set to the element that rose.
+    std::int32_t LevelUpUpdate(FightElementType* rose = nullptr);
     void Love2Exp();
     // The first heroine with this id, or nullptr. The pointer lasts until AddRole or a slot change.
     RoleData* GetRoleDataById(std::int32_t id);
     void AddRole(std::int32_t id);
 
+    // Heroine `id` gains n affection (negative allowed; RoleData::GainLove has the rule)
+    // and the save is written. A heroine the save has not met is left alone (warning).
+    // Each level she rises brings the player one love point and waits in TakeLoveLevelUp.
+    bool AddLove(std::int32_t id, std::int32_t n);
+    struct LoveLevelUp {
+        std::int32_t RoleId = 0;
+        std::string Name;
+        std::int32_t Level = 0;
+        std::string Title;
+    };
+    // The oldest level rise not yet announced; false when there is none. Not saved: a
+    // rise is announced in the run it happened in.
+    bool TakeLoveLevelUp(LoveLevelUp& out);
+    // The player took option n (1-based) at a choice line, or rule n at a branch line (0:
+    // none held); the last record of a line wins. Saves.
+    void RecordChoice(std::int32_t lineId, std::int32_t option);
+
     // The setting name under which a slot's model is stored.
     static std::string PlayerSettingName(std::string_view slotName);
 
 private:
+    explicit ArchiveComponent(Engine* engine);
     SettingStore* Store() const;
+    EventBus* Events() const;
     bool Ready(const char* operation) const;
     void Adopt(std::shared_ptr<PlayerInfo> model);
     void RecoverArchiveInfo();
@@ -82,6 +104,7 @@ private:
     // lives in memory only, so the file is never written over.
     bool m_keepSlotFile = false;
     bool m_keepListFile = false;  // the same for the slot list
+    std::vector<LoveLevelUp> m_loveLevelUps;
 };
 
 } // namespace hs

@@ -1,8 +1,7 @@
 #include "player/ArchiveInfo.h"
 
 #include "platform/services/data_table_store.h"
-#include "player/ArchiveComponent.h"
-#include "shell/GameEntry.h"
+#include "player/SlotNameForm.h"
 
 #include <fmt/format.h>
 
@@ -26,9 +25,15 @@ bool ArchiveInfo::AddNewArchive(std::string_view name) {
     if (Datas.ContainsKey(key)) return false;
     ArchiveBaseInfo info(key);
     Datas.Add(std::move(key), std::move(info));
-    if (Engine::Current())
-        if (ArchiveComponent* archive = GameEntry::Archive()) archive->SaveArchiveInfo();
+    Changed();
     return true;
+}
+
+const ArchiveBaseInfo* ArchiveInfo::FindLookAlike(std::string_view name) const {
+    const std::string form = SlotNameForm(name);
+    for (const auto& [key, header] : Datas)
+        if (SlotNameForm(key) == form) return &header;
+    return nullptr;
 }
 
 } // namespace hs

@@ -1,6 +1,7 @@
 #pragma once
 // The list of save slots: one header per slot, keyed by the slot name, in creation order.
 #include "platform/services/settings.h"
+#include "player/ModelLink.h"
 #include "player/OrderedDict.h"
 
 #include <ctime>
@@ -37,6 +38,12 @@ struct ArchiveInfo {
     // when the name is taken. Text that is not UTF-8 is mended first (U+FFFD), so
     // the name in the list is the name that reaches the file.
     bool AddNewArchive(std::string_view name);
+    // The slot whose name looks the same as `name` (equal in SlotNameForm: outer space
+    // trimmed, NFC), or nullptr. Slots kept from before keep their names and files.
+    const ArchiveBaseInfo* FindLookAlike(std::string_view name) const;
+
+    void Changed() const { m_link.Changed(); }
+    ModelLink m_link;  // bound by ArchiveComponent to its list's file
 
     template <class Self, class V>
     static void Fields(Self& s, V& v) {

@@ -4,11 +4,10 @@
 #include "data/DRLoveTitle.h"
 #include "data/DRStoryChapter.h"
 #include "data/DRStoryVolume.h"
+#include "data/StoryRules.h"
 #include "platform/core/log.h"
-#include "player/ArchiveComponent.h"
 #include "player/Rows.h"
-#include "shell/GameEntry.h"
-#include "shell/GameEvents.h"
+#include "player/StoryEvents.h"
 
 namespace hs {
 
@@ -17,18 +16,6 @@ namespace {
 constexpr std::array<std::string_view, 9> kElementNames = {
     "Fire", "Water", "Ice", "Soil", "Wind", "Thunder", "Wood", "Light", "Dark",
 };
-
-// The model is written after every story step; with no game (tools) there is nothing to write to.
-void SaveCurrentPlayer() {
-    if (!Engine::Current()) return;
-    if (ArchiveComponent* archive = GameEntry::Archive()) archive->SavePlayerInfo();
-}
-
-// Queued: the story engine answers on the next frame, before its own update.
-template <class E, class... A>
-void FireEvent(const void* sender, A&&... args) {
-    if (Engine::Current()) GameEntry::Event().Fire<E>(sender, std::forward<A>(args)...);
-}
 
 } // namespace
 
@@ -71,7 +58,7 @@ RoleData::RoleData(std::int32_t id, std::int32_t loveValue) : Id(id) {
     }
     LoveLevel = 0;
     LoveValue = loveValue;
-    LoveMaxValue = 100;
+    LoveMaxValue = LoveMaxValueOf(LoveLevel);
     Name = girl->RoleName();
     Birthday = girl->Birthday();
     Hobby = girl->Hobby();
@@ -83,9 +70,88 @@ RoleData::RoleData(std::int32_t id, std::int32_t loveValue) : Id(id) {
     LovePhotoBgs = girl->LovePhotoBgs();
 }
 
+std::int32_t RoleData::LoveMaxValueOf(std::int32_t level) {
+    const std::int64_t mark = 10 * (static_cast<std::int64_t>(level < 0 ? 0 : level) + 1);
+    return mark > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(mark);
+}
+
+std::int64_t RoleData::TotalLove() const {
+    // 10 + 20 + … + 10 × LoveLevel below her level.
+    const std::int64_t l = LoveLevel < 0 ? 0 : LoveLevel;
+    return 5 * l * (l + 1) + LoveValue;
+}
+
+int RoleData::GainLove(std::int32_t n) {
+    // Saves from before affection moved carry the old fixed mark (100); the rule decides now.
+    LoveMaxValue = LoveMaxValueOf(LoveLevel);
+    LoveValue = AddClamped(LoveValue, n);
+    if (LoveValue < 0) LoveValue = 0;
+    int rose = 0;
+    while (LoveValue >= LoveMaxValue) {
+        const DRLoveTitle* next = LoveLevel < INT32_MAX ? FindRow<DRLoveTitle>(LoveLevel + 1) : nullptr;
+        if (!next) {
+            LoveValue = LoveMaxValue;  // the last title: she can go no higher
+            break;
+        }
+        LoveValue -= LoveMaxValue;
+        LoveLevel += 1;
+        LoveMaxValue = LoveMaxValueOf(LoveLevel);
+        LoveTitle = next->TitleName();
+        ++rose;
+    }
+    return rose;
+}
+
 PlayerInfo::PlayerInfo() {
     if (FightElement* fire = FightData.Element(FightElementType::Fire)) fire->Unlocked = 1;
     RoleModels.emplace_back(1, 0);
+}
+
+void PlayerInfo::Link(ModelLink::ChangedFn changed, EventBus* events) {
+    m_link.Bind(changed, events);
+    StoryData.m_link.Bind(std::move(changed), events);
+}
+
+void PlayerInfo::Unlink() {
+    m_link.Unbind();
+    StoryData.m_link.Unbind();
+}
+
+const RoleData* PlayerInfo::Role(std::int32_t id) const {
+    for (const RoleData& role : RoleModels)
+        if (role.Id == id) return &role;
+    return nullptr;
+}
+
+std::optional<std::int32_t> PlayerInfo::ChoiceAt(std::int32_t lineId) const {
+    if (const std::int32_t* n = StoryChoices.Find(std::to_string(lineId))) return *n;
+    return std::nullopt;
+}
+
+bool PlayerInfo::Holds(const StoryBranch& branch) const {
+    switch (branch.kind) {
+        case StoryBranch::Kind::Choice: return ChoiceAt(branch.A) == branch.B;
+        case StoryBranch::Kind::Love: {
+            const RoleData* role = Role(branch.A);
+            return role && role->TotalLove() >= branch.B;
+        }
+        case StoryBranch::Kind::Top: {
+            const RoleData* best = nullptr;
+            for (const RoleData& role : RoleModels)
+                if (!best || role.TotalLove() > best->TotalLove() || (role.TotalLove() == best->TotalLove() && role.Id < best->Id))
+                    best = &role;
+            return best && best->Id == branch.A;
+        }
+        case StoryBranch::Kind::Met: return Role(branch.A) != nullptr;
+        case StoryBranch::Kind::Invalid: return false;
+    }
+    return false;
+}
+
+int PlayerInfo::PickBranch(const std::vector<StoryBranch>& branches) const {
+    for (std::size_t i = 0; i < branches.size(); ++i)
+        if (Holds(branches[i])) return static_cast<int>(i);
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------
@@ -93,10 +159,10 @@ PlayerInfo::PlayerInfo() {
 
 void StoryData::DoChapter(StoryBase storyBase) {
     StoryGoing = storyBase;
-    SaveCurrentPlayer();
+    Changed();
 }
 
-void StoryData::DoNextSegment(StoryBase storyBase) {
+bool StoryData::DoNextSegment(StoryBase storyBase) {
     const DRStoryChapter* chapter = FindRow<DRStoryChapter>(storyBase.Chapter);
     if (!chapter) {
         // Without the row the chapter's end is unknown; stay put rather than run past it.
@@ -105,9 +171,10 @@ void StoryData::DoNextSegment(StoryBase storyBase) {
         StoryComplete.Segment = StoryGoing.Segment;
         StoryGoing.Segment = AddClamped(StoryGoing.Segment, 1);
     } else {
-        FireEvent<ChapterComplateEvent>(this, storyBase);
+        m_link.Fire<ChapterComplateEvent>(this, storyBase);
     }
-    SaveCurrentPlayer();
+    Changed();
+    return chapter != nullptr;
 }
 
 void StoryData::CompleteChapter(StoryBase storyBase) {
@@ -119,8 +186,8 @@ void StoryData::CompleteChapter(StoryBase storyBase) {
     else if (storyBase.Chapter < volume->ChapterEndId())
         UnlockNextChapter(storyBase);
     else
-        FireEvent<VolumeComplateEvent>(this, storyBase);
-    SaveCurrentPlayer();
+        m_link.Fire<VolumeComplateEvent>(this, storyBase);
+    Changed();
 }
 
 void StoryData::UnlockNextChapter(StoryBase storyBase) {
@@ -128,14 +195,14 @@ void StoryData::UnlockNextChapter(StoryBase storyBase) {
     const DRStoryChapter* chapter = FindRow<DRStoryChapter>(next);
     if (!chapter) Log::Error("StoryChapter 表无数据 id={0}", next);
     StoryUnlocked = StoryBase(storyBase.Volume, next, chapter ? chapter->SegmentStartId() : 0);
-    SaveCurrentPlayer();
+    Changed();
 }
 
 void StoryData::CompleteVolume(StoryBase storyBase) {
     StoryComplete = storyBase;
     StoryGoing = StoryBase(0, 0, 0);
     UnlockNextVolume(storyBase);
-    SaveCurrentPlayer();
+    Changed();
 }
 
 void StoryData::UnlockNextVolume(StoryBase storyBase) {
@@ -151,7 +218,7 @@ void StoryData::UnlockNextVolume(StoryBase storyBase) {
         Log::Warning("No volume after {0}; the unlocked position stays {1}.", storyBase.ToString(),
                      StoryUnlocked.ToString());
     }
-    SaveCurrentPlayer();
+    Changed();
 }
 
 ChapterStatus StoryData::GetChapterStatus(std::int32_t chapterId) const {

@@ -3,9 +3,11 @@
 // fields; the field order is the member order of the saved JSON (Fields lists it
 // once for writing and reading). One PlayerInfo owns everything under it.
 //
-// Operations that change the current save end by writing it through
-// ArchiveComponent::SavePlayerInfo; missing table rows are logged, never followed.
+// Operations that change a model end with Changed(): the model the owner holds
+// (ArchiveComponent) is then saved, a copy is not. Missing table rows are logged,
+// never followed.
 #include "platform/services/settings.h"
+#include "player/ModelLink.h"
 #include "player/OrderedDict.h"
 #include "player/StoryBase.h"
 
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace hs {
+
+struct StoryBranch;
 
 enum class MiniGameType : std::int32_t { LinkGame = 0, BubbleGame = 1 };
 enum class FightElementType : std::int32_t {
@@ -123,6 +127,17 @@ struct RoleData {
     // logged ("girl 表无数据 id={0}") and leaves the texts absent and the numbers 0.
     RoleData(std::int32_t id, std::int32_t loveValue);
 
+    // Affection from `level` to the next: 10 × (level + 1), so 10, 20, 30, … and the
+    // levels fall at totals of 10, 30, 60, 100, …
+    static std::int32_t LoveMaxValueOf(std::int32_t level);
+    // All the affection she has gained: the marks of the levels below plus LoveValue.
+    std::int64_t TotalLove() const;
+    // Adds n (may be negative) to LoveValue; at LoveMaxValue the level rises, the value
+    // carries over and the title follows the LoveTitle row of the new level. With no row
+    // for the next level she stays, her value held at the mark. A level once reached is
+    // kept (the value stops at 0). Answers how many levels she rose. Does not save.
+    int GainLove(std::int32_t n);
+
     template <class Self, class V>
     static void Fields(Self& s, V& v) {
         v("Id", s.Id);
@@ -148,9 +163,10 @@ struct StoryData {
     StoryData() = default;
     static StoryData InitStoryModel() { return StoryData(); }
 
-    // Story operations; all but InitDoing and ClearDoing save the current player.
+    // Story operations; all but InitDoing and ClearDoing end with Changed().
     void DoChapter(StoryBase storyBase);
-    void DoNextSegment(StoryBase storyBase);
+    // False (logged) when the chapter has no row: its end is unknown, nothing moves.
+    bool DoNextSegment(StoryBase storyBase);
     void CompleteChapter(StoryBase storyBase);
     void UnlockNextChapter(StoryBase storyBase);
     void CompleteVolume(StoryBase storyBase);
@@ -160,6 +176,9 @@ struct StoryData {
 
     // Complate up to StoryComplete.Chapter, then Uncomplate up to StoryUnlocked.Chapter.
     ChapterStatus GetChapterStatus(std::int32_t chapterId) const;
+
+    void Changed() const { m_link.Changed(); }
+    ModelLink m_link;  // bound by the owner through PlayerInfo::Link
 
     template <class Self, class V>
     static void Fields(Self& s, V& v) {
@@ -194,12 +213,35 @@ struct PlayerInfo {
     ::hs::GuideData GuideData;
     std::int32_t TotalLovePoint = 0;
     std::int32_t MainRoleId = 1;
+    // Line id (decimal text) -> the option the player last took there, 1-based. At a
+    // branch line: the rule that was taken, 1-based, or 0 when none held (NextId).
+    // Absent in older saves, which read as no choices made.
+    OrderedDict<std::int32_t> StoryChoices;
 
     // A new player: Fire unlocked, heroine 1 met.
     PlayerInfo();
     static PlayerInfo InitPlayerModel() { return PlayerInfo(); }
 
     bool IsNew() const { return !GuideData.NewPlayerTag; }
+
+    // The owner links the model it holds (and its StoryData): `changed` saves it, the
+    // model's events go on `events`.
+    void Link(ModelLink::ChangedFn changed, EventBus* events);
+    void Unlink();
+    // Ends every operation that changes the model.
+    void Changed() const { m_link.Changed(); }
+    ModelLink m_link;
+
+    // The recorded option (or branch outcome) at a line; nullopt when none is recorded.
+    std::optional<std::int32_t> ChoiceAt(std::int32_t lineId) const;
+    // Whether a branch condition holds for this save: choice (the option last taken
+    // there), love (her total affection is at least n), top (she has the highest total
+    // among the heroines met; a tie goes to the lower id), met (she is in RoleModels).
+    // A heroine not met has no affection: love and top are false for her.
+    bool Holds(const StoryBranch& branch) const;
+    // The first rule that holds (0-based), or −1.
+    int PickBranch(const std::vector<StoryBranch>& branches) const;
+    const RoleData* Role(std::int32_t id) const;
 
     template <class Self, class V>
     static void Fields(Self& s, V& v) {
@@ -210,6 +252,7 @@ struct PlayerInfo {
         v("GuideData", s.GuideData);
         v("TotalLovePoint", s.TotalLovePoint);
         v("MainRoleId", s.MainRoleId);
+        v("StoryChoices", s.StoryChoices);
     }
     friend bool operator==(const PlayerInfo&, const PlayerInfo&) = default;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/ui_system.h"
 #include "shell/DialogForm.h"
 #include "shell/Localization.h"
+#include "shell/UIExtension.h"
 
 namespace hs {
 
@@ -30,6 +31,13 @@ void InstallForms(Engine& engine, bool openAudio) {
             r->Stretch();
         });
         for (const auto& g : kUIGroups) ui->AddUIGroup(g.name, g.depth);
+        // Escape closes the panel on top, or asks to leave, as its close button does.
+        engine.AddPhase(FramePhase::Forms, [&engine, ui](float, float) {
+            const UiSystem* input = engine.Get<UiSystem>();
+            if (!input) return;
+            for (int key : input->KeysDown())
+                if (key == Keys::Escape) UIExtension::PressCancel(ui);
+        });
     }
     if (!engine.Get<SoundManager>()) {
         auto* sound = engine.Add<SoundManager>(engine, openAudio);

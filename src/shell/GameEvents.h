@@ -2,6 +2,7 @@
 // The game's own events. Each is made fresh for one firing and owned by the bus.
 #include "platform/core/event_bus.h"
 #include "player/StoryBase.h"
+#include "player/StoryEvents.h"  // ChapterComplateEvent, VolumeComplateEvent
 
 #include <cstdint>
 #include <string>
@@ -49,16 +50,6 @@ struct StoryDialogEndEvent : EventOf<StoryDialogEndEvent> {
     std::int32_t m_Volume, m_Chapter, m_Segment;
     StoryDialogEndEvent(std::int32_t volume, std::int32_t chapter, std::int32_t segment)
         : m_Volume(volume), m_Chapter(chapter), m_Segment(segment) {}
-};
-
-struct ChapterComplateEvent : EventOf<ChapterComplateEvent> {
-    StoryBase m_StoryBase;
-    explicit ChapterComplateEvent(StoryBase storyBase) : m_StoryBase(storyBase) {}
-};
-
-struct VolumeComplateEvent : EventOf<VolumeComplateEvent> {
-    StoryBase m_StoryBase;
-    explicit VolumeComplateEvent(StoryBase storyBase) : m_StoryBase(storyBase) {}
 };
 
 } // namespace hs

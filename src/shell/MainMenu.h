@@ -12,6 +12,8 @@ public:
     virtual void ShowTips(const std::string& tipsStr) = 0;
     // "Status", "Diary" or "MiniGame": unlocks that button with its tip, and saves.
     virtual void UnlockFunction(const std::string& name) = 0;
+    // Tips are queued or on the banner: a dialogue opened now would hide them.
+    virtual bool TipsPending() const { return false; }
 };
 
 } // namespace hs

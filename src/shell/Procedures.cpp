@@ -148,6 +148,9 @@ void ProcedurePreload::OnLeave(ProcedureManager&, bool) { m_subs.Clear(); }
 // ---- scene switch ----
 
 void ProcedureChangeScene::OnEnter(ProcedureManager& owner) {
+    // First of all: a switch that stops at a missing row must not go on with the
+    // finished flag of the switch before it.
+    m_IsChangeSceneComplete = false;
     m_nextSceneId = owner.GetData(Constant::NextSceneId);
     const auto* table = GameEntry::DataTable().GetDataTable<DRScene>();
     const DRScene* row = table ? table->GetDataRow(m_nextSceneId) : nullptr;
@@ -156,7 +159,6 @@ void ProcedureChangeScene::OnEnter(ProcedureManager& owner) {
         return;
     }
     if (m_nextSceneId != Constant::Scene::LoginSceneId) GameEntry::BuiltinData()->OpenLoadingUI();
-    m_IsChangeSceneComplete = false;
 
     m_subs.Bind(&GameEntry::Event());
     m_subs.On<LoadSceneSuccessEventArgs>([this](const void*, const LoadSceneSuccessEventArgs& e) {

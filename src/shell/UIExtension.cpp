@@ -3,7 +3,11 @@
 #include "data/DRUIForm.h"
 #include "platform/core/log.h"
 #include "platform/services/data_table_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "shell/AssetUtility.h"
 #include "shell/ProcedureBase.h"
 #include "shell/UGuiForm.h"
@@ -77,6 +81,51 @@ bool UIExtension::HasUIForm(UIFormManager* ui, UIFormId uiFormId, const std::str
 
 bool UIExtension::HasUIForm(UIFormManager* ui, int uiFormId, const std::string& uiGroupName) {
     return Find(ui, uiFormId, uiGroupName) != nullptr;
+}
+
+bool UIExtension::IsLoadingUIForm(UIFormManager* ui, UIFormId uiFormId) {
+    const DRUIForm* row = Row(static_cast<int>(uiFormId));
+    return ui && row && ui->IsLoadingUIForm(AssetUtility::GetUIFormAsset(row->AssetName()));
+}
+
+bool UIExtension::IsOnTop(UIFormManager* ui, const UIForm* form) {
+    if (!ui || !form || !ui->IsValidUIForm(form) || !form->Group()) return false;
+    const UIFormLogic* logic = form->Logic();
+    if (!logic || !logic->Visible()) return false;
+    const UIGroup* own = form->Group();
+    if (own->CurrentUIForm() != form) return false;
+    for (const UIGroup* g : ui->GetAllUIGroups())
+        if (g != own && g->Depth() >= own->Depth() && g->UIFormCount() > 0) return false;
+    return true;
+}
+
+bool UIExtension::PressCancel(UIFormManager* ui) {
+    if (!ui) return false;
+    const UIGroup* top = nullptr;
+    for (const UIGroup* g : ui->GetAllUIGroups())
+        if (g->UIFormCount() > 0 && (!top || g->Depth() > top->Depth())) top = g;
+    UIForm* form = top ? top->CurrentUIForm() : nullptr;
+    GameObject* root = form && ui->IsValidUIForm(form) ? form->Handle() : nullptr;
+    if (!root) return false;
+    std::vector<Button*> buttons;
+    root->GetComponentsInChildren<Button>(buttons);
+    // Only a button the player could press now: not one under a panel drawn over it.
+    UiSystem* input = Engine::Current() ? Engine::Current()->Get<UiSystem>() : nullptr;
+    auto reachable = [input](Button& b) {
+        auto* rt = b.gameObject().GetComponent<RectTransform>();
+        if (!input || !rt) return true;
+        const Rect r = rt->CanvasRect();
+        for (GameObject* o = input->Raycast(UiToScreen({r.x + r.w / 2, r.y + r.h / 2})); o; o = o->Parent())
+            if (o == &b.gameObject()) return true;
+        return false;
+    };
+    // Later in the hierarchy is drawn later: a sub-panel's close before the form's own.
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if ((*it)->cancel && (*it)->Enabled() && (*it)->IsInteractable() && reachable(**it)) {
+            (*it)->Click();
+            return true;
+        }
+    return false;
 }
 
 void UIExtension::CloseUIForm(UIFormManager* ui, UGuiForm* uiForm) {

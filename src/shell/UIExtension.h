@@ -30,6 +30,17 @@ struct UIExtension {
     static bool HasUIForm(UIFormManager* ui, UIFormId uiFormId, const std::string& uiGroupName = {});
     static bool HasUIForm(UIFormManager* ui, int uiFormId, const std::string& uiGroupName = {});
 
+    // A form of that id is still loading.
+    static bool IsLoadingUIForm(UIFormManager* ui, UIFormId uiFormId);
+
+    // The form is open, shown, first in its group, and no group drawn above holds a form:
+    // what the player is looking at, and the only form a press or a key belongs to.
+    static bool IsOnTop(UIFormManager* ui, const UIForm* form);
+
+    // Escape: presses the last shown, usable cancel button (see Button::cancel) of the
+    // form on top, as a click would. False when that form has none.
+    static bool PressCancel(UIFormManager* ui);
+
     // Closes the form now.
     static void CloseUIForm(UIFormManager* ui, UGuiForm* uiForm);
     static void CloseUIForm(UIFormManager* ui, UGuiFormNoFade* uiForm);

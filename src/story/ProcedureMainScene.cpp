@@ -1,5 +1,7 @@
 #include "story/ProcedureMainScene.h"
 
+#include "story/StoryUILogic.h"
+
 #include "data/StoryTables.h"
 #include "data/StoryValues.h"
 #include "platform/core/log.h"
@@ -16,6 +18,9 @@
 #include "shell/UIExtension.h"
 #include "shell/UIFormId.h"
 
+#include <fmt/format.h>
+
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +46,19 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     }
 }
 
+constexpr std::string_view kElementWords[] = {"火", "水", "冰", "土", "风", "雷", "木", "光", "暗"};
+
 } // namespace
+
+std::string MagicLevelUpTip(FightElementType element, int level) {
+    const auto i = static_cast<std::size_t>(element);
+    const std::string_view word = i < std::size(kElementWords) ? kElementWords[i] : kElementWords[0];
+    return fmt::format("{0}魔力等级提升，当前等级：Lv.{1}", word, level);
+}
+
+std::string LoveLevelUpTip(const std::string& name, const std::string& title) {
+    return fmt::format("{0}对你的好感提升了：{1}", name, title);
+}
 
 ProcedureMainScene::ProcedureMainScene() = default;
 ProcedureMainScene::~ProcedureMainScene() = default;
@@ -51,14 +68,18 @@ void ProcedureMainScene::OnEnter(ProcedureManager& owner) {
     EventBus& bus = GameEntry::Event();
     m_subscriptions.Bind(&bus);
     m_subscriptions.On<OpenUIFormSuccessEventArgs>([this](const void*, const OpenUIFormSuccessEventArgs& e) { OnOpenUIFormSuccess(e); });
+    m_subscriptions.On<OpenUIFormFailureEventArgs>([this](const void*, const OpenUIFormFailureEventArgs& e) { OnOpenUIFormFailure(e); });
     m_subscriptions.On<StoryDialogEndEvent>([this](const void*, const StoryDialogEndEvent& e) { OnStoryDialogEnd(e); });
     m_subscriptions.On<ChapterComplateEvent>([this](const void*, const ChapterComplateEvent& e) { OnChapterComplate(e); });
     m_subscriptions.On<VolumeComplateEvent>([this](const void*, const VolumeComplateEvent& e) { OnVolumeComplate(e); });
     m_subscriptions.On<MiniGameStartEvent>([this](const void*, const MiniGameStartEvent& e) { OnMiniGameStart(e); });
     m_subscriptions.On<ArchiveReturnEvent>([this](const void*, const ArchiveReturnEvent& e) { OnArchiveReturn(e); });
 
+    KeepStoryNamesTogether();  // tips and robot texts name the heroines too
     m_closedDiaryUI = false;
     m_closedStoryUI = false;
+    m_robotSerial = m_storySerial = 0;  // a switch closed whatever was still loading
+    m_retryWait = 0;
     m_MainUILogic = nullptr;
     m_MainUIForm = nullptr;
     UIFormManager* ui = GameEntry::UI();
@@ -83,6 +104,10 @@ void ProcedureMainScene::OnLeave(ProcedureManager& owner, bool isShutdown) {
     }
 }
 
+bool ProcedureMainScene::MenuOnTop() const {
+    return MainMenu() && UIExtension::IsOnTop(GameEntry::UI(), m_MainUIForm);
+}
+
 IMainMenu* ProcedureMainScene::MainMenu() const {
     // Only while the form the menu was found on is still open: a pooled form is not a menu.
     if (!m_MainUILogic || !m_MainUIForm || !m_MainUIForm->IsOpen() || !m_MainUIForm->Logic()) return nullptr;
@@ -90,12 +115,38 @@ IMainMenu* ProcedureMainScene::MainMenu() const {
 }
 
 void ProcedureMainScene::OnOpenUIFormSuccess(const OpenUIFormSuccessEventArgs& e) {
-    if (!(e.UserData == this) || !e.UIForm) return;
+    if (!e.UIForm) return;
+    if (m_robotSerial != 0 && e.UIForm->SerialId() == m_robotSerial) {
+        m_robotSerial = 0;
+        if (!m_robotQueue.empty()) m_robotQueue.pop_front();  // shown: this tip is done
+        return;
+    }
+    if (m_storySerial != 0 && e.UIForm->SerialId() == m_storySerial) m_storySerial = 0;
+    if (!(e.UserData == this)) return;
     m_MainUIForm = e.UIForm;
     m_MainUILogic = dynamic_cast<IMainMenu*>(e.UIForm->Logic());
     if (!m_MainUILogic) Log::Error("MainUI has no main menu logic: {0}", e.UIForm->UIFormAssetName());
     if (!m_closedDiaryUI) CloseOpenedForm(static_cast<int>(UIFormId::DiaryUI), m_closedDiaryUI, "日记ui为空");
     if (!m_closedStoryUI) CloseOpenedForm(static_cast<int>(UIFormId::StoryChoiceUI), m_closedStoryUI, "l_StoryChoiceUI ui为空");
+}
+
+void ProcedureMainScene::OnOpenUIFormFailure(const OpenUIFormFailureEventArgs& e) {
+    if (e.SerialId == 0) return;
+    if (e.SerialId == m_robotSerial) {
+        // The tip stays first in line: a panel that never showed has told nothing.
+        m_robotSerial = 0;
+        m_retryWait = kRetrySeconds;
+        Log::Error("RobotUI did not open ({0}); the robot tip waits.", e.ErrorMessage);
+    } else if (e.SerialId == m_storySerial) {
+        // No dialogue will ever end: play the segment again instead of stopping the story.
+        m_storySerial = 0;
+        m_retryWait = kRetrySeconds;
+        if (m_isInStory) {
+            m_isInStory = false;
+            m_hasSegmentTrigger = false;
+        }
+        Log::Error("StoryUI did not open ({0}); the segment is played again.", e.ErrorMessage);
+    }
 }
 
 void ProcedureMainScene::CloseOpenedForm(int uiFormId, bool& closed, const char* missingWarning) {
@@ -109,14 +160,19 @@ void ProcedureMainScene::CloseOpenedForm(int uiFormId, bool& closed, const char*
 }
 
 void ProcedureMainScene::OnUpdate(ProcedureManager& owner, float elapseSeconds, float realElapseSeconds) {
+    if (m_retryWait > 0) m_retryWait -= realElapseSeconds;
     if (m_isInStory) return;
     if (!MainMenu()) return;
     ArchiveComponent* archive = GameEntry::Archive();
     StoryData* story = StoryModel();
     if (!story) return;
 
+    const bool robotTipsWaiting = ServeRobotTips();
     const int seg = story->StoryGoing.Segment;
-    if (seg >= 1) {
+    // A segment that could not move on stays where it is, played out once, not again
+    // every frame; choosing a chapter (any new position) lifts the stop.
+    const bool halted = m_haltedAt && *m_haltedAt == story->StoryGoing;
+    if (seg >= 1 && !halted && !robotTipsWaiting) {
         if (!m_hasSegmentTrigger) {
             doSegmentTrigger(seg);
         } else if (isSegmentComplete(seg)) {
@@ -125,9 +181,14 @@ void ProcedureMainScene::OnUpdate(ProcedureManager& owner, float elapseSeconds, 
         }
     }
 
-    const int lv = archive->LevelUpUpdate();
+    FightElementType rose = FightElementType::Fire;
+    const int lv = archive->LevelUpUpdate(&rose);
     if (lv >= 1)
-        if (IMainMenu* menu = MainMenu()) menu->ShowTips(fmt::format("火魔力等级提升，当前等级：Lv.{0}", lv));
+        if (IMainMenu* menu = MainMenu()) menu->ShowTips(MagicLevelUpTip(rose, lv));
+    // A heroine's rise, one a frame like the magic ones, once the dialogue is over.
+    ArchiveComponent::LoveLevelUp love;
+    if (archive->TakeLoveLevelUp(love))
+        if (IMainMenu* menu = MainMenu()) menu->ShowTips(LoveLevelUpTip(love.Name, love.Title));
 }
 
 void ProcedureMainScene::WarnMissingSegment(int segmentId) {
@@ -146,11 +207,17 @@ void ProcedureMainScene::doSegmentTrigger(int segmentId) {
     if (type.empty()) {
         m_hasSegmentTrigger = true;
     } else if (type == "Dialog") {
+        // Not under a panel or dialog: the press that closes it would turn the first page.
+        // Nor over tips still to be read: they would wait behind it until it ends.
+        if (m_retryWait > 0 || !m_robotQueue.empty() || !MenuOnTop() || MainMenu()->TipsPending()) return;
         m_isInStory = true;
         m_hasSegmentTrigger = true;
         UIFormManager* ui = GameEntry::UI();
         // A refused open would leave the story waiting for an end that never comes.
-        if (!UIExtension::OpenUIForm(ui, UIFormId::StoryUI) && !UIExtension::HasUIForm(ui, UIFormId::StoryUI)) {
+        const std::optional<int> serial = UIExtension::OpenUIForm(ui, UIFormId::StoryUI);
+        if (serial) {
+            m_storySerial = *serial;
+        } else if (!UIExtension::HasUIForm(ui, UIFormId::StoryUI)) {
             m_isInStory = false;
             m_hasSegmentTrigger = false;
         }
@@ -213,14 +280,38 @@ void ProcedureMainScene::doSegmentComplete(StoryBase story) {
     } else if (type == "AddRoleShi") {
         archive->AddRole(StoryValues::AddRoleShiGirlId);
         OpenRobotTips(params);
+    } else if (type == "AddRole") {
+        std::int32_t girlId = 0;
+        std::string robotText, problem;
+        if (!ParseAddRole(params, girlId, robotText, problem)) {
+            Log::Error("doSegmentComplete: AddRole '{0}' at {1}: {2}", params, story.ToString(), problem);
+        } else {
+            // The save refuses a heroine it already has; the robot still says its line.
+            archive->AddRole(girlId);
+            OpenRobotTips(robotText);
+        }
     } else {
         Log::Warning("doSegmentComplete: invalid segment CompleteTriggerType {0}", story.ToString());
     }
-    model->DoNextSegment(story);
+    if (!model->DoNextSegment(story)) m_haltedAt = story;
 }
 
 void ProcedureMainScene::OpenRobotTips(const std::string& text) {
-    UIExtension::OpenUIForm(GameEntry::UI(), UIFormId::RobotUI, RobotUIParams(text));
+    m_robotQueue.push_back(text);
+    ServeRobotTips();  // asked for in this frame when the panel is free
+}
+
+bool ProcedureMainScene::ServeRobotTips() {
+    if (m_robotQueue.empty()) return false;
+    if (m_robotSerial != 0 || m_retryWait > 0 || !MenuOnTop()) return true;
+    UIFormManager* ui = GameEntry::UI();
+    // The player's own robot hint may be up: ours follows once it is closed. The
+    // single-instance check would refuse it anyway, with an error in the log.
+    if (UIExtension::HasUIForm(ui, UIFormId::RobotUI) || UIExtension::IsLoadingUIForm(ui, UIFormId::RobotUI)) return true;
+    const std::optional<int> serial = UIExtension::OpenUIForm(ui, UIFormId::RobotUI, RobotUIParams(m_robotQueue.front()));
+    if (serial) m_robotSerial = *serial;
+    else m_retryWait = kRetrySeconds;
+    return true;
 }
 
 void ProcedureMainScene::OnStoryDialogEnd(const StoryDialogEndEvent&) { m_isInStory = false; }
@@ -254,6 +345,8 @@ void ProcedureMainScene::OnArchiveReturn(const ArchiveReturnEvent&) {
     // The next save starts its segment afresh, not with this save's half-done step.
     m_isInStory = false;
     m_hasSegmentTrigger = false;
+    m_robotQueue.clear();  // that save's tips are not this one's
+    m_haltedAt.reset();
     ChangeScene();
 }
 

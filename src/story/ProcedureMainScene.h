@@ -7,19 +7,35 @@
 //
 // The story waits while the main menu is not open (the first frames of every visit):
 // tips and unlocks need the menu, and a dialogue opened before the menu would end up
-// under it.
+// under it. A dialogue also waits while anything lies over the menu (a robot panel, a
+// dialog), so no press meant for a panel turns its first page, and while tips are still
+// to be read on the banner.
+//
+// Robot tips queue: the panel shows one text at a time, so a tip asked for while it is
+// up (or loading) waits its turn, and the story does not step on until every queued tip
+// has been shown. A form refused or failed to load is asked for again a moment later.
 #include "platform/core/event_bus.h"
 #include "player/StoryBase.h"
 #include "shell/ProcedureBase.h"
 
+#include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 
 namespace hs {
 
 class IMainMenu;
+enum class FightElementType : std::int32_t;
+
+// "水魔力等级提升，当前等级：Lv.2": the element that rose, with its new level.
+std::string MagicLevelUpTip(FightElementType element, int level);
+// "蓝汐对你的好感提升了：点头之交".
+std::string LoveLevelUpTip(const std::string& name, const std::string& title);
 class UIForm;
 class UIFormManager;
 struct OpenUIFormSuccessEventArgs;
+struct OpenUIFormFailureEventArgs;
 struct StoryDialogEndEvent;
 struct ChapterComplateEvent;
 struct VolumeComplateEvent;
@@ -49,9 +65,17 @@ public:
     IMainMenu* MainMenu() const;
     bool IsInStory() const { return m_isInStory; }
     bool HasSegmentTrigger() const { return m_hasSegmentTrigger; }
+    // Robot tips not shown yet, the next one first.
+    const std::deque<std::string>& RobotTipsQueue() const { return m_robotQueue; }
+    // The main menu is open and nothing lies over it.
+    bool MenuOnTop() const;
+
+    // Seconds before a form that failed to open is asked for again.
+    static constexpr float kRetrySeconds = 1.0f;
 
 private:
     void OnOpenUIFormSuccess(const OpenUIFormSuccessEventArgs& e);
+    void OnOpenUIFormFailure(const OpenUIFormFailureEventArgs& e);
     void OnStoryDialogEnd(const StoryDialogEndEvent& e);
     void OnChapterComplate(const ChapterComplateEvent& e);
     void OnVolumeComplate(const VolumeComplateEvent& e);
@@ -59,6 +83,9 @@ private:
     void OnArchiveReturn(const ArchiveReturnEvent& e);
     void CloseOpenedForm(int uiFormId, bool& closed, const char* missingWarning);
     void OpenRobotTips(const std::string& text);
+    // Asks for the panel of the first queued robot tip when it can be seen; true while
+    // some tip has not been shown.
+    bool ServeRobotTips();
     void ChangeScene();
     // A missing row is logged once per id, not every frame.
     void WarnMissingSegment(int segmentId);
@@ -71,6 +98,11 @@ private:
     bool m_isInStory = false;
     bool m_hasSegmentTrigger = false;
     int m_missingSegment = 0;
+    std::deque<std::string> m_robotQueue;
+    int m_robotSerial = 0;   // the robot panel asked for, until it opened or failed
+    int m_storySerial = 0;   // the dialogue asked for, until it opened or failed
+    float m_retryWait = 0;   // real seconds until a failed form is asked for again
+    std::optional<StoryBase> m_haltedAt;  // a segment whose chapter has no row: not replayed
     Subscriptions m_subscriptions;
 };
 

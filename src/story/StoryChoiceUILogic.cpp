@@ -169,6 +169,7 @@ void StoryChoiceUILogic::OnInit(const UserData& userData) {
     m_dropDown = FindPart<Dropdown>(root, "Panel/Volume");
     m_closeBtn = FindPart<Button>(root, "Panel/Close");
     m_scrollView = FindPart<StoryChoiceChapterScrollView>(root, "Panel/Chapters");
+    if (Label* finished = FindPart<Label>(root, "Panel/Finished")) m_finished = &finished->gameObject();
     if (m_closeBtn)
         m_closeBtn->onClick.AddListener([this] {
             PlayUISound(UISoundId::Close);
@@ -188,8 +189,14 @@ void StoryChoiceUILogic::OnOpen(const UserData& userData) {
     flushVolume();
 }
 
+bool StoryChoiceUILogic::IsStoryFinished(const StoryData& story) {
+    const auto& volumes = GetAllStoryVolumes(GameEntry::DataTable());
+    return !volumes.empty() && story.StoryComplete.Chapter >= volumes.back()->ChapterEndId();
+}
+
 void StoryChoiceUILogic::flushVolume() {
     const StoryData* story = StoryModel();
+    if (m_finished) m_finished->SetActive(story && IsStoryFinished(*story));
     if (!m_dropDown || !story) return;
     m_dropDown->SetInteractable(true);
     m_dropDown->ClearOptions();

@@ -5,7 +5,7 @@
 // the save's going position on its first segment and the story engine takes over.
 //
 // Parts of the layout: "Panel/Volume" (Dropdown), "Panel/Close" (Button), "Panel/Chapters"
-// (StoryChoiceChapterScrollView). A cell: its Button on the cell's root, the name label
+// (StoryChoiceChapterScrollView), "Panel/Finished" (shown once the whole story is done). A cell: its Button on the cell's root, the name label
 // "Name", the status label "State" and the status image "Icon"; the status pictures are
 // the cell's keys "complete", "doing", "locked" (sprite names).
 #include "platform/ui/list_view.h"
@@ -84,6 +84,8 @@ public:
 
     void flushVolume();
     void initChapterList(int volumeId);
+    // The save has completed the last chapter of the last volume.
+    static bool IsStoryFinished(const StoryData& story);
 
     Dropdown* VolumeDropdown() const { return m_dropDown; }
     StoryChoiceChapterScrollView* ChapterList() const { return m_scrollView; }
@@ -96,6 +98,7 @@ private:
     Dropdown* m_dropDown = nullptr;
     Button* m_closeBtn = nullptr;
     StoryChoiceChapterScrollView* m_scrollView = nullptr;
+    GameObject* m_finished = nullptr;  // "Panel/Finished": the note that the story is over
     bool m_listBuilt = false;
 };
 

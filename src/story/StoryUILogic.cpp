@@ -1,6 +1,9 @@
 #include "story/StoryUILogic.h"
 
+#include "data/DRGirl.h"
+#include "data/DRStoryDialog.h"
 #include "data/StoryTables.h"
+#include "platform/services/data_table_store.h"
 #include "platform/core/log.h"
 #include "platform/services/resource_loader.h"
 #include "platform/render/renderer.h"
@@ -8,6 +11,12 @@
 #include "platform/ui/find_part.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/style.h"
+#include "platform/render/text_layout.h"
+#include "platform/app/input.h"
+#include "shell/UIExtension.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_tweens.h"
 #include "player/ArchiveComponent.h"
@@ -17,6 +26,9 @@
 #include "shell/UISoundId.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace hs {
 
@@ -43,6 +55,21 @@ int CodePointsInUnits(std::string_view s, int units) {
     return points;
 }
 
+void KeepStoryNamesTogether() {
+    Renderer* renderer = GameEntry::Render();
+    Engine* engine = Engine::Current();
+    if (!renderer || !engine || !engine->dataTables) return;
+    std::vector<std::string> names{kAcademyName};
+    if (const auto* girls = engine->dataTables->GetDataTable<DRGirl>())
+        for (const DRGirl* g : girls->GetAllDataRows()) names.push_back(g->RoleName());
+    if (const auto* lines = engine->dataTables->GetDataTable<DRStoryDialog>())
+        for (const DRStoryDialog* d : lines->GetAllDataRows())
+            if (CountCodePoints(d->RoleName()) <= 8) names.push_back(d->RoleName());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    renderer->Fonts().SetKeepTogether(names);
+}
+
 namespace {
 
 constexpr float kRoleFadeSeconds = 0.5f;
@@ -53,10 +80,12 @@ constexpr int kPictureLoadPriority = 0;
 
 void StoryUILogic::Load(const nlohmann::json& fields) {
     if (auto it = fields.find("choiceButton"); it != fields.end() && it->is_object()) m_choiceTemplate = *it;
+    if (auto it = fields.find("historyEntry"); it != fields.end() && it->is_object()) m_historyTemplate = *it;
 }
 
 void StoryUILogic::OnInit(const UserData& userData) {
     UGuiForm::OnInit(userData);
+    KeepStoryNamesTogether();
     GameObject& root = gameObject();
     bgImage = FindPart<Image>(root, "Bg");
     m_roles[0].image = FindPart<Image>(root, "LeftRole");
@@ -70,6 +99,29 @@ void StoryUILogic::OnInit(const UserData& userData) {
     if (m_choiceTemplate.is_null()) Log::Error("StoryUI has no choiceButton template");
     m_choicePool = GameEntry::Objects().CreateObject("ChoicePool", &root);
     m_choicePool->SetActive(false);
+
+    m_historyPanel = FindPartObject(root, "History");
+    m_historyContent = FindPartObject(root, "History/Panel/List/Content");
+    m_historyClose = FindPart<Button>(root, "History/Panel/Close");
+    m_historyBtn = FindPart<Button>(root, "DialogBox/HistoryBtn");
+    m_autoBtn = FindPart<Button>(root, "DialogBox/AutoBtn");
+    m_autoLabel = FindPart<Label>(root, "DialogBox/AutoBtn/Text");
+    if (m_historyBtn)
+        m_historyBtn->onClick.AddListener([this] {
+            PlayUISound(UISoundId::Open);
+            OpenHistory();
+        });
+    if (m_historyClose)
+        m_historyClose->onClick.AddListener([this] {
+            PlayUISound(UISoundId::Close);
+            CloseHistory();
+        });
+    if (m_autoBtn)
+        m_autoBtn->onClick.AddListener([this] {
+            PlayUISound(UISoundId::Click);
+            SetAutoMode(!m_auto);
+        });
+    if (m_historyPanel && m_historyTemplate.is_null()) Log::Error("StoryUI has no historyEntry template");
 }
 
 void StoryUILogic::OnOpen(const UserData& userData) {
@@ -77,6 +129,10 @@ void StoryUILogic::OnOpen(const UserData& userData) {
     m_ended = false;
     m_segment_effect.reset();
     hideChioceBtn();  // a form closed mid-choice by a scene switch still holds its buttons
+    m_history.clear();
+    CloseHistory();
+    m_autoWait = 0;
+    ShowAutoState();  // auto mode stays as the reader left it, across dialogues
 
     StoryBase going;
     if (ArchiveComponent* archive = GameEntry::Archive(); archive && archive->HasPlayer()) going = archive->GetGoingStory();
@@ -89,6 +145,8 @@ void StoryUILogic::OnOpen(const UserData& userData) {
     if (!segment) Log::Error("StoryUI: segment {0} is not in the StorySegment table", m_segment);
     m_cur_dialog_id = segment ? segment->DialogStartId() : 0;
     m_cur_story_dialog = GetStoryDialog(GameEntry::DataTable(), m_cur_dialog_id);
+    // Not left yet, only about to start: its effects run when the player leaves it.
+    m_lineLeft = true;
 
     if (nextText) nextText->SetActive(false);
     for (RoleSlot& slot : m_roles) {
@@ -114,13 +172,11 @@ void StoryUILogic::OnClose(bool isShutdown, const UserData& userData) {
 void StoryUILogic::nextSegment(int nextId) {
     if (m_ended) return;
     PlayUISound(UISoundId::DialogNext);
+    // The last line's effects run too: leaving it is leaving the line.
+    LeaveCurrentLine();
     if (nextId <= 0) {
         EndDialogue();
         return;
-    }
-    if (m_cur_story_dialog && !m_cur_story_dialog->OnEnd().empty()) {
-        m_segment_effect = CreateStoryEffect(m_cur_story_dialog->OnEnd() + "Effect");
-        if (m_segment_effect) m_segment_effect->Execute();
     }
 
     const DRStoryDialog* line = GetStoryDialog(GameEntry::DataTable(), nextId);
@@ -132,7 +188,8 @@ void StoryUILogic::nextSegment(int nextId) {
     }
     m_cur_dialog_id = nextId;
     m_cur_story_dialog = line;
-    m_content = "    " + line->Content();
+    m_lineLeft = false;
+    m_content = kIndent + line->Content();
     m_contentUnits = Utf16Length(m_content);
     if (contentText) {
         contentText->SetText(m_content);
@@ -142,6 +199,8 @@ void StoryUILogic::nextSegment(int nextId) {
     m_spee_time = 0;
     if (speakerText) speakerText->SetText(line->RoleName());
     if (speakerTab) speakerTab->SetActive(!line->RoleName().empty());
+    m_autoWait = 0;
+    AddToHistory(*line);
 
     if (!line->NextDic().empty()) {
         hideChioceBtn();  // only ever the current line's choices
@@ -154,6 +213,29 @@ void StoryUILogic::nextSegment(int nextId) {
     changeBg();
 }
 
+void StoryUILogic::LeaveCurrentLine() {
+    if (m_lineLeft || !m_cur_story_dialog) return;
+    m_lineLeft = true;
+    if (m_cur_story_dialog->OnEnd().empty()) return;
+    if (auto effect = RunStoryEffects(*m_cur_story_dialog)) m_segment_effect = std::move(effect);
+}
+
+void StoryUILogic::GoOn() {
+    if (m_ended) return;
+    int next = m_next_dialog_id;
+    if (m_cur_story_dialog && m_cur_story_dialog->IsBranch()) {
+        // The line's own effects count: they run before its conditions are read.
+        LeaveCurrentLine();
+        ArchiveComponent* archive = GameEntry::Archive();
+        if (archive && archive->HasPlayer()) {
+            const int picked = archive->m_player_model->PickBranch(m_cur_story_dialog->Branches());
+            if (picked >= 0) next = m_cur_story_dialog->Branches()[static_cast<std::size_t>(picked)].Target;
+            archive->RecordChoice(m_cur_dialog_id, picked + 1);
+        }
+    }
+    nextSegment(next);
+}
+
 void StoryUILogic::EndDialogue() {
     m_ended = true;
     GameEntry::Event().Fire<StoryDialogEndEvent>(this, m_volume, m_chapter, m_segment);
@@ -163,6 +245,17 @@ void StoryUILogic::EndDialogue() {
 void StoryUILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
     if (m_ended) return;
+    if (HistoryOpen()) {
+        // The reader is looking back: the line waits where it was.
+        if (m_scrollHistoryToEnd)
+            if (auto* list = m_historyPanel->Find("Panel/List"); list)
+                if (auto* scroll = list->GetComponent<ScrollRect>()) {
+                    if (UiSystem* ui = GameEntry::Base().Get<UiSystem>()) ui->LayoutPass();
+                    scroll->SetScrollOffset({0, scroll->MaxOffset().y});
+                    m_scrollHistoryToEnd = false;
+                }
+        return;
+    }
     if (m_spee_time <= static_cast<float>(m_contentUnits)) {
         if (nextText) nextText->SetActive(false);
         m_spee_time += elapseSeconds * m_speak_speed;
@@ -176,16 +269,88 @@ void StoryUILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     }
     if (m_need_choice) return;
     if (nextText) nextText->SetActive(true);
-    if (PressedOnThisForm()) nextSegment(m_next_dialog_id);
+    if (PageTurnAsked()) {
+        GoOn();
+        return;
+    }
+    if (m_auto && UIExtension::IsOnTop(GameEntry::UI(), Form())) {
+        m_autoWait += elapseSeconds;
+        if (m_autoWait >= AutoDelay(CountCodePoints(m_cur_story_dialog ? m_cur_story_dialog->Content() : std::string())))
+            GoOn();
+    }
 }
 
-bool StoryUILogic::PressedOnThisForm() const {
+bool StoryUILogic::PageTurnAsked() const {
     UiSystem* input = GameEntry::Base().Get<UiSystem>();
-    if (!input || !input->PointerWentDown()) return false;
-    // A press on a panel lying over the dialogue (a robot tip, a dialog) is that panel's.
-    for (const GameObject* o = input->Raycast(input->PointerPosition()); o; o = o->Parent())
+    if (!input) return false;
+    const bool onTop = UIExtension::IsOnTop(GameEntry::UI(), Form());
+    if (onTop)
+        for (int key : input->KeysDown())
+            if (key == Keys::Space || key == Keys::Return || key == Keys::KeypadEnter) return true;
+    if (!input->PointerWentDown()) return false;
+    // A press on a panel lying over the dialogue (a robot tip, a dialog) is that panel's,
+    // and one on the dialogue's own buttons (history, auto) is theirs.
+    GameObject* hit = input->Raycast(input->PointerPosition());
+    if (!hit) return onTop;
+    for (const GameObject* o = hit; o; o = o->Parent()) {
         if (o == &gameObject()) return true;
-    return input->Raycast(input->PointerPosition()) == nullptr;
+        if (o->GetComponent<Button>()) return false;
+    }
+    return false;
+}
+
+void StoryUILogic::SetAutoMode(bool on) {
+    m_auto = on;
+    m_autoWait = 0;
+    ShowAutoState();
+}
+
+void StoryUILogic::ShowAutoState() {
+    if (!m_autoLabel) return;
+    m_autoLabel->SetText(m_auto ? "自动中" : "自动");
+    m_autoLabel->SetColor(m_auto ? style::Gold : style::White);
+}
+
+// ---- history -------------------------------------------------------------------
+
+void StoryUILogic::AddToHistory(const DRStoryDialog& line) {
+    m_history.push_back({line.Id(), line.RoleName(), line.Content()});
+}
+
+bool StoryUILogic::HistoryOpen() const { return m_historyPanel && m_historyPanel->ActiveSelf(); }
+
+void StoryUILogic::OpenHistory() {
+    if (!m_historyPanel || !m_historyContent || m_historyTemplate.is_null()) return;
+    std::vector<GameObject*> old;
+    for (const auto& child : m_historyContent->Children()) old.push_back(child.get());
+    for (GameObject* o : old) GameEntry::Objects().Destroy(o);
+    Renderer* renderer = GameEntry::Render();
+    for (const HistoryEntry& e : m_history) {
+        GameObject* entry = GameEntry::Objects().Instantiate(m_historyTemplate, m_historyContent);
+        if (!entry) continue;
+        auto* speaker = FindPart<Label>(*entry, "Speaker");
+        auto* text = FindPart<Label>(*entry, "Text");
+        if (speaker) speaker->SetText(e.speaker.empty() ? std::string() : e.speaker);
+        if (!text) continue;
+        text->SetText(kIndent + e.text);
+        // An entry is as tall as its wrapped text: the layout keeps each child's own
+        // height. The text stretches over the entry less its margins.
+        auto* entryRect = entry->GetComponent<RectTransform>();
+        auto* textRect = text->gameObject().GetComponent<RectTransform>();
+        if (!renderer || !entryRect || !textRect) continue;
+        TextStyle st;
+        st.fontSize = text->fontSize;
+        st.lineSpacing = text->lineSpacing;
+        const float width = entryRect->sizeDelta.x + textRect->sizeDelta.x;
+        const TextLayout layout = renderer->Fonts().Layout(text->Text(), st, width, 0, 1);
+        entryRect->sizeDelta.y = std::ceil(layout.height) - textRect->sizeDelta.y;
+    }
+    m_historyPanel->SetActive(true);
+    m_scrollHistoryToEnd = true;
+}
+
+void StoryUILogic::CloseHistory() {
+    if (m_historyPanel) m_historyPanel->SetActive(false);
 }
 
 void StoryUILogic::ShowRevealed() {
@@ -324,6 +489,14 @@ void StoryUILogic::choiceBtnClick(GameObject& button) {
         return;
     }
     const int next = *target;
+    // The option's place (1-based) is what the save keeps: texts may be reworded later.
+    std::int32_t option = 1;
+    for (const auto& entry : m_cur_story_dialog->NextDic()) {
+        if (entry.first == key) break;
+        ++option;
+    }
+    if (ArchiveComponent* archive = GameEntry::Archive(); archive && archive->HasPlayer())
+        archive->RecordChoice(m_cur_dialog_id, option);
     hideChioceBtn();
     nextSegment(next);
 }

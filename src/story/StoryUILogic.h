@@ -9,6 +9,13 @@
 // "DialogBox/Content" and "DialogBox/Next" (labels), "Choices" (the parent of the choice
 // buttons). The logic's "choiceButton" key holds the template of one choice button: a
 // Button with a label child "Text".
+//
+// Reader's comforts: "DialogBox/HistoryBtn" opens "History" (the lines read so far in
+// this dialogue, speaker and text, in "History/Panel/List/Content", one entry made from
+// the "historyEntry" template each: labels "Speaker" and "Text"; "History/Panel/Close"
+// goes back); "DialogBox/AutoBtn" toggles auto mode, which turns the page a moment after
+// a line has been revealed (longer for longer lines). Space and Enter turn the page where
+// a press would. The reveal itself is never skipped.
 #include "shell/UGuiForm.h"
 #include "story/StoryEffects.h"
 
@@ -32,9 +39,23 @@ class StoryUILogic : public UGuiForm {
 public:
     static constexpr float kSpeakSpeed = 30;          // characters a second
     static constexpr float kTypewriteInterval = 0.2f; // seconds between typing sounds
+    static constexpr const char* kIndent = "\u3000\u3000";  // two full-width spaces, a book's first line
+    // Auto mode waits this long after a line is revealed: a beat, then time to read it.
+    static constexpr float kAutoBaseSeconds = 1.0f;
+    static constexpr float kAutoSecondsPerCharacter = 0.06f;
+    static float AutoDelay(int characters) { return kAutoBaseSeconds + kAutoSecondsPerCharacter * static_cast<float>(characters); }
 
-    // Moves to line nextId, or ends the dialogue when nextId <= 0.
+    struct HistoryEntry {
+        int dialogId = 0;
+        std::string speaker, text;
+    };
+
+    // Leaves the current line (its effects run, once) and moves to line nextId, or ends
+    // the dialogue when nextId <= 0.
     void nextSegment(int nextId);
+    // The player goes on from a revealed line without buttons: NextId, or at a branch
+    // line the first rule that holds (recorded in the save), NextId when none does.
+    void GoOn();
     void changeBg();
     void leftRoleChange();
     void midRoleChange();
@@ -42,6 +63,16 @@ public:
     void showChioceBtn();
     void hideChioceBtn();
     void choiceBtnClick(GameObject& button);
+
+    // The lines of this dialogue so far, the current one last.
+    const std::vector<HistoryEntry>& History() const { return m_history; }
+    bool HistoryOpen() const;
+    void OpenHistory();
+    void CloseHistory();
+    bool AutoMode() const { return m_auto; }
+    void SetAutoMode(bool on);
+    // The line is revealed and waits for the reader (or auto mode).
+    bool Revealed() const { return m_spee_time > static_cast<float>(m_contentUnits); }
 
     // What the form plays and shows (tests, tools).
     int CurrentDialogId() const { return m_cur_dialog_id; }
@@ -77,10 +108,15 @@ private:
     void LoadSprite(const std::string& spriteName, std::uint64_t& generation, std::function<void(const std::string& path)> apply);
     void Fade(RoleSlot& slot, float alpha);
     void ShowRevealed();
-    // The primary button went down this frame on the dialogue (not on a panel over it).
-    bool PressedOnThisForm() const;
+    // The primary button went down this frame on the dialogue (not on a panel over it,
+    // nor on one of its own buttons), or Space / Enter while it is on top.
+    bool PageTurnAsked() const;
+    void AddToHistory(const DRStoryDialog& line);
+    void ShowAutoState();
     // Fires StoryDialogEndEvent for the position read on open and closes at once.
     void EndDialogue();
+    // Runs the current line's OnEnd effects unless they have run already.
+    void LeaveCurrentLine();
     GameObject* TakeChoiceButton();
     void GiveBackChoiceButton(GameObject* button);
 
@@ -108,8 +144,27 @@ private:
     float m_DialogTypewriteInternal = kTypewriteInterval;
     float m_DialogTypewriteTime = 0;
     std::shared_ptr<IStorySegmentEffect> m_segment_effect;
+    bool m_lineLeft = false;             // the current line's effects have run
     bool m_ended = false;
+
+    // History and auto mode.
+    GameObject* m_historyPanel = nullptr;
+    GameObject* m_historyContent = nullptr;
+    Button* m_historyBtn = nullptr;
+    Button* m_historyClose = nullptr;
+    Button* m_autoBtn = nullptr;
+    Label* m_autoLabel = nullptr;
+    nlohmann::json m_historyTemplate;
+    std::vector<HistoryEntry> m_history;
+    bool m_scrollHistoryToEnd = false;
+    bool m_auto = false;
+    float m_autoWait = 0;
 };
+
+// Tells the text layout the names the tables know (speakers, heroines, the academy), so
+// no line splits one where it can break elsewhere. Cheap when nothing changed.
+void KeepStoryNamesTogether();
+inline constexpr const char* kAcademyName = "星辉魔法学院";
 
 // Text lengths the way the dialogue counts them: 16-bit units of the UTF-8 text, and
 // how many code points the first `units` units make (a pair is shown whole or not at all).

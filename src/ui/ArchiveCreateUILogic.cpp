@@ -7,6 +7,7 @@
 #include "platform/ui/json_fields.h"
 #include "platform/ui/label.h"
 #include "player/ArchiveComponent.h"
+#include "player/SlotNameForm.h"
 #include "shell/GameEntry.h"
 #include "shell/GameEvents.h"
 #include "shell/UISoundId.h"
@@ -45,8 +46,9 @@ void ArchiveCreateUILogic::OnEnterClick() {
         return;
     }
     // The field is still being edited when the press lands: take what is typed so far,
-    // an unfinished IME composition aside.
-    const std::string name = m_nick->Text();
+    // an unfinished IME composition aside. Names that look the same are one name, so
+    // the name is kept trimmed and composed, and checked against look-alikes.
+    const std::string name = SlotNameForm(m_nick->Text());
     if (name.empty()) {
         ShowTips(EmptyNameTips);
         return;
@@ -56,7 +58,7 @@ void ArchiveCreateUILogic::OnEnterClick() {
         Log::Error("ArchiveCreateUI: no save-archive component.");
         return;
     }
-    if (archive->m_archiveInfo.AddNewArchive(name)) {
+    if (!archive->m_archiveInfo.FindLookAlike(name) && archive->m_archiveInfo.AddNewArchive(name)) {
         Close(true);
         GameEntry::Event().Fire<ArchiveAddEvent>(this);
         return;

@@ -10,20 +10,38 @@
 #include "shell/GameEntry.h"
 #include "shell/UISoundId.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 
 namespace hs {
 namespace {
+
+const PlayerInfo* Player() {
+    const ArchiveComponent* archive = GameEntry::Archive();
+    return archive && archive->HasPlayer() ? archive->m_player_model.get() : nullptr;
+}
 
 const StoryData* StoryModel() {
     const ArchiveComponent* archive = GameEntry::Archive();
     return archive && archive->HasPlayer() ? archive->m_story_model : nullptr;
 }
 
+// Indented with two full-width spaces, as a Chinese book sets a paragraph.
+constexpr std::string_view kIndent = "\u3000\u3000";
+
 } // namespace
+
+std::string DiaryLine(std::string_view speaker, std::string_view content) {
+    // Narration is the book's own voice and needs no name.
+    if (speaker.empty() || speaker == "旁白") return fmt::format("{0}{1}", kIndent, content);
+    return fmt::format("{0}{1}：{2}", kIndent, speaker, content);
+}
+
+std::string DiaryChoiceLine(std::string_view option) { return fmt::format("{0}——我选择了“{1}”", kIndent, option); }
 
 void DiaryUILogic::Load(const nlohmann::json& fields) {
     const std::string where = "DiaryUILogic";
@@ -143,7 +161,10 @@ std::vector<std::string> DiaryUILogic::ChapterText(int chapterId) {
         }
         lines.push_back(segment->DiaryTips());
         if (segment->TriggerType() != "Dialog") continue;
-        // The chain follows NextId only; a chain that comes back on itself is cut there.
+        // The path this save took: the option chosen at each choice and the rule taken at
+        // each branch; NextId where the save has no record (an old save, a line never
+        // reached). A chain that comes back on itself is cut there.
+        const PlayerInfo* player = Player();
         std::unordered_set<int> seen;
         int id = segment->DialogStartId();
         while (static_cast<int>(seen.size()) < MaxLinesInDialog) {
@@ -156,9 +177,21 @@ std::vector<std::string> DiaryUILogic::ChapterText(int chapterId) {
                 Log::Warning("Diary: dialogue line {0} of segment {1} is not in the StoryDialog table.", id, s);
                 break;
             }
-            lines.push_back(fmt::format("    {0}: {1}", row->RoleName(), row->Content()));
-            if (row->NextId() <= 0) break;
-            id = row->NextId();
+            lines.push_back(DiaryLine(row->RoleName(), row->Content()));
+            int next = row->NextId();
+            // 0: nothing recorded at this line (options and branches count from 1).
+            const std::size_t taken = static_cast<std::size_t>(std::max(0, player ? player->ChoiceAt(id).value_or(0) : 0));
+            if (!row->NextDic().empty()) {
+                if (taken >= 1 && taken <= row->NextDic().size()) {
+                    const auto& option = row->NextDic().Entries()[taken - 1];
+                    lines.push_back(DiaryChoiceLine(option.first));
+                    next = option.second;
+                }
+            } else if (row->IsBranch() && taken >= 1 && taken <= row->Branches().size()) {
+                next = row->Branches()[taken - 1].Target;
+            }
+            if (next <= 0) break;
+            id = next;
         }
     }
     return lines;

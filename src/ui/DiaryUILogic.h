@@ -1,8 +1,8 @@
 #pragma once
 // The diary (DiaryUI): a drop-down of the unlocked volumes; choosing one lists the
 // chapters of that volume the player has completed; choosing a chapter shows its text,
-// each segment's diary note and, for dialogue segments, every line of the dialogue with
-// its speaker. The text is emptied on every close; the volume list is rebuilt on every open.
+// each segment's diary note and, for dialogue segments, the lines of the path this save
+// took, with the options chosen. The text is emptied on every close; the volume list is rebuilt on every open.
 //
 // Layout: {"type": "DiaryUILogic", "m_dropDown": "Panel/Volume", "m_closeBtn": "Panel/Close",
 //          "m_scrollView": "Panel/Chapters", "m_textScrollView": "Panel/Text",
@@ -12,12 +12,18 @@
 #include "ui/DiaryUILists.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hs {
 
 class Button;
 class Dropdown;
+
+// One dialogue line as the diary sets it: "　　蓝汐：你好。", narration without a name.
+std::string DiaryLine(std::string_view speaker, std::string_view content);
+// The option taken at a choice: "　　——我选择了“留下”".
+std::string DiaryChoiceLine(std::string_view option);
 
 class DiaryUILogic : public UGuiForm {
 public:

@@ -13,6 +13,7 @@
 #include "shell/RobotUIParams.h"
 #include "shell/UIExtension.h"
 #include "shell/UISoundId.h"
+#include "ui/AffectionText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -139,8 +140,7 @@ void MainUILogic::OnOpen(const UserData& userData) {
     const RoleData* role = archive->GetRoleDataById(player->MainRoleId);
     if (!role) Log::Warning("MainUI: the save has no heroine with id {0}.", player->MainRoleId);
     if (m_TopLoveInfo.m_RoleName) m_TopLoveInfo.m_RoleName->SetText(role ? role->Name.value_or("") : "");
-    if (m_TopLoveInfo.m_RoleLaveValue)
-        m_TopLoveInfo.m_RoleLaveValue->SetText("好感度：" + std::to_string(role ? role->LoveValue : 0));
+    if (m_TopLoveInfo.m_RoleLaveValue) m_TopLoveInfo.m_RoleLaveValue->SetText(role ? LoveLineText(*role) : "好感度：0");
     if (m_TopLoveInfo.m_TotalLovePoint) m_TopLoveInfo.m_TotalLovePoint->SetText(std::to_string(player->TotalLovePoint));
 }
 
@@ -155,6 +155,12 @@ void MainUILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (!archive || !archive->HasPlayer() || !m_TopLoveInfo.m_TotalLovePoint) return;
     const std::string text = std::to_string(archive->m_player_model->TotalLovePoint);
     if (m_TopLoveInfo.m_TotalLovePoint->Text() != text) m_TopLoveInfo.m_TotalLovePoint->SetText(text);
+    // Affection moves now (a tip announces a new level): the card follows it too.
+    if (m_ProcedureMain && m_TopLoveInfo.m_RoleLaveValue)
+        if (const RoleData* role = archive->GetRoleDataById(archive->m_player_model->MainRoleId)) {
+            const std::string love = LoveLineText(*role);
+            if (m_TopLoveInfo.m_RoleLaveValue->Text() != love) m_TopLoveInfo.m_RoleLaveValue->SetText(love);
+        }
 }
 
 void MainUILogic::setBtnLocked(Button* button) {
@@ -206,6 +212,13 @@ void MainUILogic::ShowUnlockedNow(Button* button) {
     }
 }
 
+const char* MainUILogic::UnlockTip(const std::string& name) {
+    if (name == "Status") return "状态功能已解锁，在这里可以查看自己的修炼情况和角色关系。";
+    if (name == "Diary") return "日记功能已解锁，经历过的事情都会记录在这里。";
+    if (name == "MiniGame") return "历练功能已解锁，可以在这里提升魔力经验，从而提升等级。";
+    return nullptr;
+}
+
 void MainUILogic::UnlockFunction(const std::string& name) {
     struct Entry {
         const char* name;
@@ -214,9 +227,9 @@ void MainUILogic::UnlockFunction(const std::string& name) {
         bool GuideData::*flag;
     };
     const Entry entries[] = {
-        {"Status", m_MyStatusBtn, "状态功能已解锁，在这里可以查看自己的修炼情况和角色关系。", &GuideData::StatusUnlock},
-        {"Diary", m_DiaryBtn, "日记功能已解锁，经历过的事情都会记录在这里。", &GuideData::DiaryUnlock},
-        {"MiniGame", m_MiniGameBtn, "历练功能已解锁，可以在这里提升魔力经验，从而提升等级。", &GuideData::MiniGameUnlock},
+        {"Status", m_MyStatusBtn, UnlockTip("Status"), &GuideData::StatusUnlock},
+        {"Diary", m_DiaryBtn, UnlockTip("Diary"), &GuideData::DiaryUnlock},
+        {"MiniGame", m_MiniGameBtn, UnlockTip("MiniGame"), &GuideData::MiniGameUnlock},
     };
     ArchiveComponent* archive = GameEntry::Archive();
     const Entry* found = nullptr;
@@ -236,7 +249,7 @@ void MainUILogic::UnlockFunction(const std::string& name) {
 }
 
 void MainUILogic::ShowTips(const std::string& tipsStr) {
-    if (m_TipsImage) m_TipsImage->SetActive(true);
+    if (m_TipsImage && TipsCanShow()) m_TipsImage->SetActive(true);
     m_tipsQueue.push_back(tipsStr);
     if (m_isShowTips) return;
     m_isShowTips = true;
@@ -250,6 +263,8 @@ void MainUILogic::ShowTips(const std::string& tipsStr) {
     }
 }
 
+bool MainUILogic::TipsCanShow() const { return UIExtension::IsOnTop(GameEntry::UI(), Form()); }
+
 Routine MainUILogic::ShowSlowly(MainUILogic* self, LifetimeRef life) {
     // The routine belongs to MonoComponent and outlives a closing of the form; it must
     // stop, not follow `self`, once the form's object is gone.
@@ -261,27 +276,43 @@ Routine MainUILogic::ShowSlowly(MainUILogic* self, LifetimeRef life) {
             if (self->m_TipsImage) self->m_TipsImage->SetActive(false);
             co_return;
         }
+        // A tip played behind a dialogue or a panel is a tip nobody read: it waits until
+        // the menu is what the player sees, and one cut off by a cover starts again.
+        if (!self->TipsCanShow()) {
+            if (self->m_TipsImage) self->m_TipsImage->SetActive(false);
+            co_await NextFrame{};
+            continue;
+        }
         const std::string tip = std::move(self->m_tipsQueue.front());
         self->m_tipsQueue.pop_front();
+        if (self->m_TipsImage) self->m_TipsImage->SetActive(true);
         if (self->m_tipsText) self->m_tipsText->SetText(tip);
         Image* bg = self->m_tipsBg;
         if (bg) bg->SetColor(Color{1, 1, 1, 0});
+        bool cut = false;
         float t = 0;
-        while (t < 1) {
+        while (t < 1 && !cut) {
             t += engine.time.DeltaTime();
             if (bg) bg->SetAlpha(t);
             co_await NextFrame{};
             if (life.expired()) co_return;
+            cut = !self->TipsCanShow();
         }
-        co_await WaitSeconds{0.5f};
-        if (life.expired()) co_return;
-        while (t > 0) {
+        for (float held = 0; held < kTipHoldSeconds && !cut;) {
+            co_await NextFrame{};
+            if (life.expired()) co_return;
+            held += engine.time.DeltaTime();
+            cut = !self->TipsCanShow();
+        }
+        while (t > 0 && !cut) {
             t -= engine.time.DeltaTime();
             if (bg) bg->SetAlpha(t);
             co_await NextFrame{};
             if (life.expired()) co_return;
+            cut = !self->TipsCanShow();
         }
         if (bg) bg->SetAlpha(0);
+        if (cut) self->m_tipsQueue.push_front(tip);
     }
 }
 

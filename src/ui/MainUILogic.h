@@ -36,10 +36,14 @@ class MainUILogic : public UGuiForm, public IMainMenu {
 public:
     static constexpr const char* RobotHint = "去按照你的主线前进吧！";
     static constexpr const char* ChangeLockedMessage = "通关第一卷后开启切换功能。";
+    static constexpr float kTipHoldSeconds = 0.5f;
+    // The tip queued when a function unlocks ("Status", "Diary", "MiniGame"), or null.
+    static const char* UnlockTip(const std::string& name);
 
     // IMainMenu
     void ShowTips(const std::string& tipsStr) override;
     void UnlockFunction(const std::string& name) override;
+    bool TipsPending() const override { return m_isShowTips; }
 
     void setBtnLocked(Button* button);
     void setBtnUnlocked(Button* button);
@@ -87,6 +91,8 @@ private:
     // The banner's background and text, found once per instance.
     void FindTipsParts();
     void OpenForm(int uiFormId);
+    // The menu is what the player sees: open, shown and nothing over it.
+    bool TipsCanShow() const;
     // The tip routine; it runs on MonoComponent and ends when the form's object goes.
     static Routine ShowSlowly(MainUILogic* self, LifetimeRef life);
     // The button of a lock flag shown as unlocked at once, without the fade (a form

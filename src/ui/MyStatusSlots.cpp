@@ -15,6 +15,7 @@
 #include "shell/UIExtension.h"
 #include "shell/UISoundId.h"
 #include "ui/MyStatusUILogic.h"
+#include "ui/AffectionText.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -174,7 +175,7 @@ void RelationSlot::SetRelationSlot(int id) {
     m_roleData = role ? std::optional<RoleData>(*role) : std::nullopt;
     if (m_roleData) {
         if (m_lockedMask) m_lockedMask->SetActive(false);
-        if (m_loveValueText) m_loveValueText->SetText(std::to_string(m_roleData->LoveValue));
+        if (m_loveValueText) m_loveValueText->SetText(LoveProgressText(*m_roleData));
         if (m_loveTitleText) m_loveTitleText->SetText(m_roleData->LoveTitle.value_or(""));
         if (m_nameText) m_nameText->SetText(m_roleData->Name.value_or(""));
     } else if (m_lockedMask) {

@@ -12,6 +12,8 @@
 #include "shell/UISoundId.h"
 #include "ui/RolesUIPhotoAlbum.h"
 
+#include "ui/AffectionText.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -180,7 +182,7 @@ void RolesUILogic::ShowRole(const RoleData& role) {
     }
     if (m_photoScrollView) m_photoScrollView->UpdateData(std::move(photos));
     if (m_leftUpInfo.m_Name) m_leftUpInfo.m_Name->SetText(role.Name.value_or(""));
-    if (m_leftUpInfo.m_Love) m_leftUpInfo.m_Love->SetText("好感度：" + std::to_string(role.LoveValue));
+    if (m_leftUpInfo.m_Love) m_leftUpInfo.m_Love->SetText(LoveLineText(role));
     if (m_leftUpInfo.m_Birthday) m_leftUpInfo.m_Birthday->SetText("生日：" + role.Birthday.value_or(""));
     m_CurSelectRoleId = role.Id;
 }

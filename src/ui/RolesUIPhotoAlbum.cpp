@@ -7,13 +7,23 @@
 #include "platform/ui/image.h"
 #include "platform/ui/json_fields.h"
 #include "platform/ui/label.h"
+#include "data/DRLoveTitle.h"
+#include "player/Rows.h"
+#include "ui/AffectionText.h"
 
 #include <fmt/format.h>
 
 namespace hs {
 
+std::string LockedPhotoTips(int level) {
+    // Photo i opens when her affection level reaches i: name that level by its title.
+    if (const DRLoveTitle* title = FindRow<DRLoveTitle>(level))
+        return fmt::format("未解锁\n解锁条件：关系达到“{0}”", title->TitleName());
+    return "未解锁\n还没有解锁它的方法";  // beyond the last title: her level never gets there
+}
+
 PhotoItemData::PhotoItemData(std::string message, int lockLevel) : m_ImagePath(std::move(message)) {
-    if (lockLevel > 0) m_tips = fmt::format("未解锁\n解锁条件：好感度达到 {0}", static_cast<long long>(lockLevel) * 10);
+    if (lockLevel > 0) m_tips = LockedPhotoTips(lockLevel);
 }
 
 // ---- the view ------------------------------------------------------------------
@@ -59,7 +69,8 @@ void PhotoCell::Initialize() {
 }
 
 void PhotoCell::UpdateContent(const PhotoItemData& item) {
-    m_imagePath = item.m_ImagePath;
+    // Only a locked photo carries a hint.
+    m_imagePath = item.m_tips.empty() ? item.m_ImagePath : LockedPicture;
     const std::uint64_t request = ++m_request;
     std::string assetName = fmt::format("Assets/Res/Img/{0}.png", m_imagePath);
     ResourceLoader* loader = engine().resources.get();

@@ -1,7 +1,8 @@
 #pragma once
 // The photo album of the roles screen: one heroine's photos, one shown at a time.
-// A locked photo shows the picture "black" and, while it is the selected one, a hint
-// with the affection that unlocks it. Previous / next step through the photos; a drag
+// A locked photo comes as the picture "black"; the cell shows it as LockedPicture, a framed
+// padlock in the album's own style, and, while it is the selected one, a hint with the
+// affection that unlocks it. Previous / next step through the photos; a drag
 // on the album settles on a photo and selects it. The cells never move: the selected
 // photo is drawn opaque and every other cell transparent.
 //
@@ -50,6 +51,8 @@ public:
 
 class PhotoCell : public ListCellOf<PhotoItemData, PhotoContext> {
 public:
+    static constexpr const char* LockedPicture = "photo_locked";
+
     Image* PhotoImage() const { return m_image; }
     Label* TipsText() const { return m_tips; }
     const std::string& ImagePath() const { return m_imagePath; }

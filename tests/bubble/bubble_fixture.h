@@ -78,6 +78,11 @@ protected:
         manager = obj->GetComponent<BubbleGameManager>();
         ASSERT_NE(manager, nullptr);
         manager->SetUILogic(&screen);
+        // The rules with their own numbers; the shipped scene's gentler pace is tested
+        // on its own.
+        manager->initRowCount = 1;
+        manager->moveDownFlyTimes = GameConstant::MoveDownFlyTimes;
+        manager->moveDownRowNum = GameConstant::MoveDownRowNum;
     }
     void TearDown() override {
         app.reset();

@@ -125,6 +125,27 @@ TEST_F(BubbleFixture, TopBoundaryTakesTheNearestFreeCellOfRowZero) {
     EXPECT_EQ(Picture()[0], "OOOOOO.BOO");  // x = 1 is nearer to 2.2 than x = 0
 }
 
+// Guards against wiped bubbles blocking shots while they fade: a shot sent straight
+// through where they stood must pass them and rest in a real cell (here the freed cell
+// of row 0 at the top boundary), not beside a cell that is already free, hanging in
+// the air or ending the game with no cell found.
+TEST_F(BubbleFixture, AShotRightAfterAWipePassesTheFadingBubbles) {
+    SetStage({"OOOOORRROOOOO", "OOOO...OOOOO"});
+    ASSERT_EQ(Land(1, 5, BubbType::Red), 4);
+    LogCapture log;
+    ASSERT_TRUE(ShootAndLand(BubbType::Blue, {0, 1}, {0, -8}));
+    EXPECT_EQ(manager->LastLandingRow, 0);
+    EXPECT_EQ(manager->LastLandingCol, 6);
+    EXPECT_EQ(Picture()[0], "OOOOO.B.OOOOO");
+    app->Step(2);
+    EXPECT_FALSE(log.Has(LogLevel::Info, "查找节点失败"));
+    EXPECT_FALSE(manager->EndResult().has_value());
+    // The fading ones were still there, just out of the way.
+    std::size_t fading = 0;
+    for (StageBubble* b : manager->StageBubbles()) fading += b->Wiping() ? 1 : 0;
+    EXPECT_EQ(fading, 4u);
+}
+
 // Guards against a second contact in the same step placing the bubble twice.
 TEST_F(BubbleFixture, OnlyTheFirstContactOfAFlightLands) {
     SetStage({"OOOOOOOOOOOOO"});

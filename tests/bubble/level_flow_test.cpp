@@ -79,6 +79,7 @@ TEST_F(LevelFlow, FifthShotWithRowSixTakenEndsTheGame) {
     EXPECT_TRUE(manager->gameOver);
     EXPECT_EQ(overScores, std::vector<int>{7});
     EXPECT_EQ(Picture()[6], "B");  // not moved
+    EXPECT_EQ(manager->EndResult(), LevelResult::FailToMoveDown);  // for the result panel
 }
 
 // Guards against a cleared stage not ending the game, or counting as cleared while
@@ -100,6 +101,46 @@ TEST_F(LevelFlow, WipingTheLastBubblesPassesOnlyWhenNothingElseFades) {
     EXPECT_EQ(log.Count(LogLevel::Info, "通过"), 1);
     EXPECT_TRUE(manager->gameOver);
     EXPECT_EQ(overScores, std::vector<int>{3});  // the time left earns nothing
+    EXPECT_EQ(manager->EndResult(), LevelResult::Pass);
+}
+
+// Guards against the scene's pace settings being ignored, and against a move-down by
+// an odd number of rows leaving rows on anchors of the wrong length: the stage turns
+// its type, every bubble moves straight down one row and the grid stays a hex grid.
+TEST_F(LevelFlow, APaceOfOneRowEveryThirdShotTurnsTheStageType) {
+    manager->initRowCount = 2;
+    manager->moveDownFlyTimes = 3;
+    manager->moveDownRowNum = 1;
+    manager->StartGame();
+    EXPECT_EQ(Picture().size(), 2u);
+    EXPECT_EQ(manager->StageBubbleObjectCount(), 13u + 12u);
+
+    SetStage({"OOOOOOOOOOOOO", "BBBBBBBBBBBB"});
+    Land(2, 1, BubbType::Purple);
+    Land(2, 6, BubbType::Purple);
+    EXPECT_EQ(Picture()[0], "OOOOOOOOOOOOO");
+    Land(2, 11, BubbType::Purple);  // the third: one row comes in at the top
+    app->Step();
+    EXPECT_EQ(manager->AnchorData().CurrStageType, StageType::OddStage);
+    const auto pic = Picture();
+    ASSERT_EQ(pic.size(), 4u);
+    EXPECT_EQ(pic[0].size(), 12u);
+    EXPECT_EQ(pic[0].find('.'), std::string::npos);
+    EXPECT_EQ(pic[1], "OOOOOOOOOOOOO");
+    EXPECT_EQ(pic[2], "BBBBBBBBBBBB");
+    EXPECT_EQ(pic[3], ".P....P....P");
+    EXPECT_FLOAT_EQ(manager->Node(1, 0)->AnchorPos.x, -6.0f);  // the long row kept its place across
+    EXPECT_FLOAT_EQ(manager->Node(1, 0)->AnchorPos.y, 4.5f - GameConstant::RowHeight);
+    for (StageBubble* b : manager->StageBubbles()) EXPECT_EQ(b->gameObject().Position(), b->StageNode->AnchorPos);
+    // Neighbours still pair up both ways, over the whole turned grid.
+    for (int r = 0; r < GameConstant::StageRowCount; ++r)
+        for (int c = 0; c < manager->AnchorData().GetRowAnchorsCount(r); ++c) {
+            StageNode* n = manager->Node(r, c);
+            if (StageNode* dl = n->GetDownLeft()) { EXPECT_EQ(dl->GetUpRight(), n) << r << "," << c; }
+            if (StageNode* dr = n->GetDownRight()) { EXPECT_EQ(dr->GetUpLeft(), n) << r << "," << c; }
+            if (StageNode* dl = n->GetDownLeft()) { EXPECT_NEAR(Vec2::Distance(dl->AnchorPos, n->AnchorPos), 1.0f, 1e-4f); }
+        }
+    EXPECT_EQ(screen.deals, 3);
 }
 
 // Guards against the clock running past 0, firing the over event more than once,

@@ -5,6 +5,7 @@
 #include "bubble/BubbleGameUILogic.h"
 #include "bubble/FlyBubble.h"
 #include "bubble/ProcedureBubbleGameScene.h"
+#include "bubble/StageBubble.h"
 #include "game/Game.h"
 #include "platform/app/headless_app.h"
 #include "platform/app/input.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 using namespace hs;
 using namespace hs::bubble;
@@ -69,6 +71,12 @@ protected:
         ASSERT_TRUE(app->UpdateUntil(300, [&] { return engine->world.Find("LoadingUI") == nullptr; }));
     }
     BubbleGameManager* Manager() const { return Proc()->m_BubbleGameManeger; }
+    // Full rows the scene starts a stage with, counted cell by cell.
+    static std::size_t StartingBubbles(const BubbleGameManager& m) {
+        std::size_t n = 0;
+        for (int r = 0; r < m.initRowCount; ++r) n += static_cast<std::size_t>(m.AnchorData().GetRowAnchorsCount(r));
+        return n;
+    }
     BubbleGameUILogic* Screen() const { return Proc()->m_bubbleGameUILogic; }
     Vec2 ScreenPointOf(GameObject& o) const { return UiToScreen(o.GetComponent<RectTransform>()->PivotUi()); }
     void Press(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerDown, p}); app->Step(); }
@@ -100,7 +108,7 @@ protected:
 // panel showing the score, and the result reaching the save.
 TEST_F(BubbleGame, SixtySecondsOfScriptedShotsEndWithTheScoreShownAndSaved) {
     EnterBubbleScene();
-    EXPECT_EQ(Manager()->StageBubbleObjectCount(), 13u);
+    EXPECT_EQ(Manager()->StageBubbleObjectCount(), StartingBubbles(*Manager()));
     const int fireBefore = Fire()->CurValue;
     int shots = 0;
     const float aims[] = {-220, 140, -60, 260, 30, -300, 180, -120};
@@ -144,10 +152,13 @@ TEST_F(BubbleGame, DraggingAimsOppositeThePullAndDrawsTheGuide) {
     EXPECT_EQ(w->FlyDirection, (Vec2{0, 1}));
     ASSERT_EQ(guide->PositionCount(), 2);
     EXPECT_NEAR(guide->GetPosition(0).x, 0, 1e-3f);
-    EXPECT_GT(guide->GetPosition(1).y, 2.0f);  // up to the stage
+    EXPECT_GT(guide->GetPosition(1).y, Manager()->AnchorData().BottomEdge());  // up to the stage
     EXPECT_TRUE(w->m_dragBubb->gameObject().ActiveSelf());
 
-    Move(p + Vec2{-200, 300});  // up and to the right: off the right wall
+    // Up and to the right, at the right wall below the stage's lowest bubbles.
+    const Vec2 launch = w->LaunchPoint();
+    const Vec2 toWall = (Vec2{6.0f, -0.5f} - launch).Normalized();
+    Move(p + Vec2{-toWall.x * 300, toWall.y * 300});
     ASSERT_EQ(guide->PositionCount(), 3);
     EXPECT_NEAR(guide->GetPosition(1).x, 6.0f, 1e-3f);  // a touching bubble's centre
     EXPECT_LT(guide->GetPosition(2).x, guide->GetPosition(1).x);
@@ -168,6 +179,122 @@ TEST_F(BubbleGame, DraggingAimsOppositeThePullAndDrawsTheGuide) {
     EXPECT_NEAR(v.x, aimed.x * 30, 1e-3f);
     EXPECT_NEAR(v.y, aimed.y * 30, 1e-3f);
 }
+
+// Guards against a release firing along an old aim: a drag that never drew a guide
+// (too flat, or only above the bubble) keeps the bubble in hand, even after earlier
+// shots left an aim behind; a proper pull afterwards still shoots.
+TEST_F(BubbleGame, ADragThatDrewNoGuideKeepsTheBubbleInHand) {
+    EnterBubbleScene();
+    ASSERT_TRUE(Shoot(120));  // leaves an accepted aim behind
+    ASSERT_TRUE(app->UpdateUntil(120, [&] { return !Manager()->GetFlyBubble()->Flying(); }));
+    WaitingBubble* w = Screen()->m_waitingBubble;
+    ASSERT_TRUE(app->UpdateUntil(60, [&] { return w->InHand(); }));
+    const Vec2 p = ScreenPointOf(w->gameObject());
+    for (Vec2 pull : {Vec2{400, 30}, Vec2{-400, 30}, Vec2{0, -200}}) {  // flat right, flat left, above
+        Press(p);
+        Move(p + pull * 0.3f);
+        Move(p + pull);
+        EXPECT_EQ(w->_lineRenderer->PositionCount(), 1) << "a guide for " << pull.x << "," << pull.y;
+        Release(p + pull);
+        EXPECT_TRUE(w->InHand()) << pull.x << "," << pull.y;
+        EXPECT_EQ(w->_lineRenderer->PositionCount(), 0);
+        EXPECT_FALSE(w->m_dragBubb->gameObject().ActiveSelf());
+        EXPECT_EQ(Manager()->FlyCount, 1);
+        EXPECT_FALSE(Manager()->GetFlyBubble()->Flying());
+    }
+    ASSERT_TRUE(Shoot(-80));
+    EXPECT_EQ(Manager()->FlyCount, 2);
+}
+
+// Guards against the guide promising a cell the bubble does not take: it follows the
+// bubble's whole width (its end is a bubble's centre touching what it meets, not a
+// point on it) and marks a free cell, and each shot comes to rest exactly there.
+TEST_F(BubbleGame, TheGuideMarksTheCellEachShotTakes) {
+    EnterBubbleScene();
+    WaitingBubble* w = Screen()->m_waitingBubble;
+    auto* mark = w->m_landMark;
+    ASSERT_NE(mark, nullptr);
+    const float pulls[] = {0, 150, -150, 260, -260, 60, -40, 330, -330, 200};
+    int compared = 0;
+    for (float dx : pulls) {
+        if (!app->UpdateUntil(120, [&] { return w->InHand() || Manager()->gameOver; }) || Manager()->gameOver) break;
+        const Vec2 p = ScreenPointOf(w->gameObject());
+        Press(p);
+        Move(p + Vec2{dx * 0.2f, 40});
+        Move(p + Vec2{dx, 320});
+        StageNode* marked = w->MarkedCell();
+        ASSERT_NE(marked, nullptr) << dx;
+        EXPECT_TRUE(marked->IsEmpty());
+        ASSERT_GT(mark->PositionCount(), 8);  // a ring round the cell
+        EXPECT_NEAR(Vec2::Distance(mark->GetPosition(0), marked->AnchorPos), WaitingBubble::MarkRadius, 1e-3f);
+        // The guide ends a bubble's width from what it meets (or half of one from the top).
+        const Vec2 end = w->_lineRenderer->GetPosition(w->_lineRenderer->PositionCount() - 1);
+        float nearest = 1e9f;
+        for (StageBubble* b : Manager()->StageBubbles())
+            if (!b->Wiping()) nearest = std::min(nearest, Vec2::Distance(b->StageNode->AnchorPos, end));
+        const bool atTop = std::fabs(end.y - (Manager()->AnchorData().TopEdge - 0.5f)) < 1e-3f;
+        EXPECT_TRUE(atTop || std::fabs(nearest - 1.0f) < 1e-3f) << dx << ": " << nearest;
+        const int row = marked->Row, col = marked->Col;
+        Release(p + Vec2{dx, 320});
+        ASSERT_TRUE(app->UpdateUntil(120, [&] { return !Manager()->GetFlyBubble()->Flying(); }));
+        EXPECT_EQ(Manager()->LastLandingRow, row) << dx;
+        EXPECT_EQ(Manager()->LastLandingCol, col) << dx;
+        ++compared;
+    }
+    EXPECT_GE(compared, 6);
+}
+
+// Guards against the preview tap doing nothing, shooting, or swapping while no bubble
+// is in hand.
+TEST_F(BubbleGame, TappingThePreviewSwapsItWithTheBubbleInHand) {
+    EnterBubbleScene();
+    WaitingBubble* w = Screen()->m_waitingBubble;
+    RandomBubble* next = Screen()->m_randomBubble;
+    ASSERT_TRUE(app->UpdateUntil(60, [&] { return w->InHand(); }));
+    // Two different colours, so a swap shows.
+    while (w->BubbType == next->BubbType) next->Respawn();
+    const BubbType held = w->BubbType, coming = next->BubbType;
+    Tap(next->gameObject());
+    EXPECT_EQ(w->BubbType, coming);
+    EXPECT_EQ(next->BubbType, held);
+    EXPECT_EQ(w->m_sprite->sprite, Manager()->SpriteOf(coming));
+    EXPECT_EQ(next->_img->sprite, Manager()->SpriteOf(held));
+    EXPECT_EQ(Manager()->FlyCount, 0);
+    Tap(next->gameObject());
+    EXPECT_EQ(w->BubbType, held);
+
+    // While the bubble flies there is nothing in hand to swap.
+    ASSERT_TRUE(Shoot(90));
+    ASSERT_TRUE(Manager()->GetFlyBubble()->Flying());
+    const BubbType waiting = next->BubbType;
+    Tap(next->gameObject());
+    EXPECT_EQ(next->BubbType, waiting);
+}
+
+// Guards against the result panel hiding why a game ended early: each ending shows its
+// own words (the clock's are the match-3 game's too), beside the score.
+struct EndCase { const char* name; std::optional<LevelResult> result; const char* text; };
+class EndReasons : public BubbleGame, public ::testing::WithParamInterface<EndCase> {};
+TEST_P(EndReasons, TheResultPanelSaysWhy) {
+    EnterBubbleScene();
+    const EndCase& k = GetParam();
+    if (k.result) Manager()->StartLevelResult(*k.result);
+    else Manager()->gameTime = 0.05f;
+    ASSERT_TRUE(app->UpdateUntil(60, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); }));
+    ASSERT_NE(Screen()->m_gameOverPanel->m_reasonText, nullptr);
+    EXPECT_EQ(Screen()->m_gameOverPanel->m_reasonText->Text(), k.text);
+    EXPECT_EQ(Screen()->m_gameOverPanel->m_scoreText->Text(), "0");
+    // Again: the next game's ending is its own.
+    Tap(Screen()->m_gameOverPanel->m_againBtn->gameObject());
+    app->Step(2);
+    EXPECT_FALSE(Manager()->EndResult().has_value());
+}
+INSTANTIATE_TEST_SUITE_P(Bubble, EndReasons, ::testing::Values(
+    EndCase{"ClockRanOut", std::nullopt, "时间到！"},
+    EndCase{"StageCleared", LevelResult::Pass, "泡泡全部消除，历练通过！"},
+    EndCase{"NoCellFound", LevelResult::FailToFindNode, "泡泡找不到停靠的位置了"},
+    EndCase{"BottomLineReached", LevelResult::FailToMoveDown, "泡泡碰到了底线"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Guards against the screen's camera canvas hiding the stage (the bubbles are world
 // sprites drawn under it) or the result panel not covering the play. Set
@@ -197,10 +324,31 @@ TEST_F(BubbleGame, TheStageShowsThroughTheScreenAndThePanelCoversIt) {
     Manager()->gameTime = 0.05f;
     ASSERT_TRUE(app->UpdateUntil(60, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); }));
     app->Step(5);
-    // The panel's cream fill lies over the stage.
-    const Color covered = pixelAtWorld(Manager()->Node(0, 6)->AnchorPos);
+    // The card's cream fill lies over the middle of the stage.
+    const Color covered = pixelAtWorld(Manager()->Node(3, 6)->AnchorPos);
     EXPECT_FALSE(differ(covered, Color::FromHex("#fff7ea"))) << covered.r << " " << covered.g << " " << covered.b;
     keep("bubble_over.png");
+    if (!shots) return;
+    // For the pictures only: a game played in a hurry, held mid-aim after a few shots,
+    // until it ends early.
+    Tap(Screen()->m_gameOverPanel->m_againBtn->gameObject());
+    app->Step(2);
+    const float pulls[] = {-220, 140, -60, 260, 30, -300, 180, -120, 90, -20};
+    for (int shot = 0; shot < 200 && !Manager()->gameOver; ++shot) {
+        if (shot == 8 && app->UpdateUntil(120, [&] { return w->InHand(); })) {
+            const Vec2 q = ScreenPointOf(w->gameObject());
+            Press(q);
+            Move(q + Vec2{-30, 40});
+            Move(q + Vec2{-90, 300});
+            keep("bubble_midplay.png");
+            Release(q + Vec2{-90, 300});
+            continue;
+        }
+        Shoot(pulls[shot % 10]);
+    }
+    app->UpdateUntil(120, [&] { return Screen()->GameOverPanelObject->ActiveSelf(); });
+    app->StepSeconds(0.5f);
+    keep("bubble_over_early.png");
 }
 
 // Guards against the again button keeping anything of the old game, and against a
@@ -218,7 +366,7 @@ TEST_F(BubbleGame, AgainStartsAFreshGameAndEachGameCounts) {
     EXPECT_EQ(Manager()->FlyCount, 0);
     EXPECT_EQ(Manager()->playerScore, 0);
     EXPECT_EQ(Screen()->PlayerScoreText->Text(), "0");
-    EXPECT_EQ(Manager()->StageBubbleObjectCount(), 13u);
+    EXPECT_EQ(Manager()->StageBubbleObjectCount(), StartingBubbles(*Manager()));
     EXPECT_GT(Manager()->gameTime, 59.9f);
     ASSERT_TRUE(Shoot(100));
     Manager()->gameTime = 0.05f;
@@ -262,7 +410,7 @@ TEST_F(BubbleGame, ExitLeavesForTheMainSceneAndASecondVisitWaitsForTheScreen) {
     app->Step();
     if (!Proc()->m_isReady) { EXPECT_FLOAT_EQ(fresh->gameTime, 60); }
     ASSERT_TRUE(app->UpdateUntil(120, [&] { return Proc()->m_isReady; }));
-    EXPECT_EQ(fresh->StageBubbleObjectCount(), 13u);
+    EXPECT_EQ(fresh->StageBubbleObjectCount(), StartingBubbles(*fresh));
     EXPECT_FALSE(Screen()->GameOverPanelObject->ActiveSelf());
     EXPECT_FALSE(Screen()->PausePanelObject->ActiveSelf());
 }

@@ -2,6 +2,7 @@
 #include "bubble/StageNode.h"
 #include "platform/core/log.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,8 +95,8 @@ struct Grid {
 };
 
 using RC = std::optional<std::pair<int, int>>;
-std::string Show(StageNode* n) { return n ? "(" + std::to_string(n->Row) + "," + std::to_string(n->Col) + ")" : "none"; }
-std::string Show(RC rc) { return rc ? "(" + std::to_string(rc->first) + "," + std::to_string(rc->second) + ")" : "none"; }
+std::string Show(StageNode* n) { return n ? fmt::format("({},{})", n->Row, n->Col) : "none"; }
+std::string Show(RC rc) { return rc ? fmt::format("({},{})", rc->first, rc->second) : "none"; }
 
 // Guards against the column shift between long and short rows going the wrong way,
 // and against neighbours running off the stage's borders.

@@ -46,18 +46,18 @@ struct ContentSet {
         {"StoryChapter", {"\t10000\t\t序章\t10000001\t10000001\t\t\t\t", "\t10001\t\t第一章\t10001001\t10001002\t\t\t\t",
                           "\t10002\t\t第二章\t10002001\t10002001\t\t\t\t"}},
         {"StorySegment", {Seg(10000001, 1, "Dialog", "", "DialogEnd", "", "", ""),
-                          Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,10|Water,5"),
-                          Seg(10001002, 0, "Tips", "tip", "GameCompleteOnce", "去历练吧", "Unlock", "Status,Diary"),
+                          Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "Unlock", "Status,Diary,MiniGame"),
+                          Seg(10001002, 0, "Tips", "tip", "GameCompleteOnce", "去历练吧", "AddMagicExp", "Fire,10|Water,5"),
                           Seg(10002001, 20, "Dialog", "", "DialogEnd", "", "AddRoleShi", "欢迎")}},
         {"StoryDialog", {Dlg(1, "", 2, "bg", "", "por"), Dlg(2, "", 0, "", "", "null"),
                          Dlg(10, "A|11,B|12", 11, "", "", "", "", "AddLove"), Dlg(11, "", 13), Dlg(12, "", 13), Dlg(13, "", 0),
                          Dlg(20, "", 0, "bg", "por", "null", "por")}},
         {"Girl", {"\t1\t\t蓝汐\t7月7日\t烘焙\th1\tp1,p2", "\t2\t\t白诗音\t12月22日\t读书\th2\tp2"}},
-        {"LoveTitle", {"\t0\t\t陌生人"}},
+        {"LoveTitle", {"\t0\t\t陌生人", "\t1\t\t点头之交"}},
         {"LevelExp", {"\t1\t\t10", "\t2\t\t100", "\t3\t\t150"}},
     };
     std::vector<std::string> files = {"Img/bg.png", "Img/por.png", "Img/h1.png", "Img/h2.png", "Img/p1.png", "Img/p2.png",
-                                      "Img/black.png", "Music/m1.wav", "Music/m2.wav", "Music/m3.wav"};
+                                      "Img/black.png", "Img/photo_locked.png", "Music/m1.wav", "Music/m2.wav", "Music/m3.wav"};
     bool scenesFolder = false;
 
     ContentSet() {
@@ -138,6 +138,17 @@ TEST_F(TempDir, CompleteSetHasNoProblems) {
     EXPECT_EQ(All(CheckContent(set.WriteTo(root))), "");
 }
 
+// Guards against the check refusing what authors are meant to write: effects with
+// arguments, several effects on a line, and branches of every kind that fall through to
+// NextId (here an end) when no rule holds.
+TEST_F(TempDir, EffectsWithArgumentsAndBranchesPass) {
+    ContentSet set;
+    set.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:2:+10;AddLove:1:-2;AddLove");
+    set.Row("StoryDialog", 13) = Dlg(13, "?choice:10=2|14,love:1>=30|14,top:2|14,met:2|14", 0);
+    set.rows["StoryDialog"].push_back(Dlg(14, "", 0));
+    EXPECT_EQ(All(CheckContent(set.WriteTo(root))), "");
+}
+
 // Guards against each kind of fault slipping through, or being reported against the
 // wrong table, row or column.
 class BrokenContent : public TempDir, public ::testing::WithParamInterface<BrokenCase> {};
@@ -199,9 +210,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
     BrokenCase{"PhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/p1.png"); }, "Girl", 1, "LovePhotoBg", "p1"},
     BrokenCase{"EmptyPhotoName", [](ContentSet& s) { s.Row("Girl", 1) = "\t1\t\t蓝汐\t7月7日\t烘焙\th1\tp1,,p2"; },
                "Girl", 1, "LovePhotoBg", "photo 2 has no name"},
-    BrokenCase{"LockedPhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/black.png"); }, "Girl", -1, "", "'black'"},
+    BrokenCase{"LockedPhotoPictureMissing", [](ContentSet& s) { s.RemoveFile("Img/photo_locked.png"); }, "Girl", -1, "", "'photo_locked'"},
     BrokenCase{"UnknownEffect", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddHate"); },
                "StoryDialog", 12, "OnEnd", "AddHateEffect"},
+    BrokenCase{"AddLoveBadAmount", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:2:lots"); },
+               "StoryDialog", 12, "OnEnd", "'lots'"},
+    BrokenCase{"AddLoveUnknownHeroine", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:9:+5"); },
+               "StoryDialog", 12, "OnEnd", "heroine 9"},
+    BrokenCase{"SecondEffectUnknown", [](ContentSet& s) { s.Row("StoryDialog", 12) = Dlg(12, "", 13, "", "", "", "", "AddLove:1:+5;Hug"); },
+               "StoryDialog", 12, "OnEnd", "HugEffect"},
+    BrokenCase{"BranchOnMissingLine", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?choice:77=1|11", 0); },
+               "StoryDialog", 13, "NextRule", "line 77 does not exist"},
+    BrokenCase{"BranchOnMissingOption", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?choice:10=3|11", 0); },
+               "StoryDialog", 13, "NextRule", "offers 2 options, not 3"},
+    BrokenCase{"BranchOnALineWithoutChoices", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?choice:11=1|12", 0); },
+               "StoryDialog", 13, "NextRule", "offers 0 options"},
+    BrokenCase{"BranchUnknownCondition", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?mood:1|11", 0); },
+               "StoryDialog", 13, "NextRule", "'mood'"},
+    BrokenCase{"BranchUnknownHeroine", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?top:9|11", 0); },
+               "StoryDialog", 13, "NextRule", "heroine 9"},
+    BrokenCase{"BranchToMissingLine", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?met:1|98", 0); },
+               "StoryDialog", 13, "NextRule", "line 98 does not exist"},
+    BrokenCase{"BranchLoopsWithoutEnd", [](ContentSet& s) { s.Row("StoryDialog", 13) = Dlg(13, "?met:1|11", 11); },
+               "StorySegment", 10001001, "DialogStartId", "never ends"},
     BrokenCase{"MagicExpUnknownElement", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,10|Lava,5"); },
                "StorySegment", 10001001, "CompleteTriggerParams", "'Lava'"},
     BrokenCase{"MagicExpNotANumber", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "AddMagicExp", "Fire,ten"); },
@@ -223,7 +254,26 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
     BrokenCase{"ReminderMissing", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "GameCompleteOnce", "", "", ""); },
                "StorySegment", 10001002, "CompleteConditionParams", "reminder"},
     BrokenCase{"AddRoleShiWithoutGirlTwo", [](ContentSet& s) { s.Remove("Girl", 2); }, "Girl", 2, "", "AddRoleShi"},
+    BrokenCase{"AddRoleWithoutId", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "小葵|欢迎"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "'小葵' is not a heroine id"},
+    BrokenCase{"AddRoleWithoutText", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "2"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "heroineId|robot text"},
+    BrokenCase{"AddRoleUnknownHeroine", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "9|欢迎"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "heroine 9 has no Girl row"},
+    BrokenCase{"HeroineJoinedTwice", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "2|欢迎"); },
+               "StorySegment", 10002001, "CompleteTriggerType", "heroine 2 has already joined at segment 10001002"},
+    BrokenCase{"FirstHeroineJoinedAgain", [](ContentSet& s) { s.Row("StorySegment", 10001002) = Seg(10001002, 0, "Tips", "t", "DialogEnd", "", "AddRole", "1|又见面了"); },
+               "StorySegment", 10001002, "CompleteTriggerParams", "heroine 1 is in every save from the start"},
+    BrokenCase{"RobotTipWhileOneIsUp", [](ContentSet& s) {
+                   s.Row("StoryChapter", 10002) = "\t10002\t\t第二章\t10002001\t10002002\t\t\t\t";
+                   s.rows["StorySegment"].push_back(Seg(10002002, 0, "RobotTips", "滴滴", "DialogEnd", "", "", ""));
+               }, "StorySegment", 10002002, "TriggerType", "while the one from segment 10002001 is still up"},
+    BrokenCase{"RobotActionAfterRobotTrigger", [](ContentSet& s) {
+                   s.Row("StorySegment", 10001002) = Seg(10001002, 0, "RobotTips", "滴滴", "DialogEnd", "", "RobotTips", "再滴");
+               }, "StorySegment", 10001002, "CompleteTriggerType", "RobotTips opens the robot panel while the one from segment 10001002"},
     BrokenCase{"GirlOneMissing", [](ContentSet& s) { s.Remove("Girl", 1); }, "Girl", 1, "", "new player"},
+    BrokenCase{"PhotoPastTheLastTitle", [](ContentSet& s) { s.Remove("LoveTitle", 1); },
+               "Girl", 1, "LovePhotoBg", "can never be seen"},
     BrokenCase{"LoveTitleZeroMissing", [](ContentSet& s) { s.Remove("LoveTitle", 0); }, "LoveTitle", 0, "", "level 0"},
     BrokenCase{"LevelExpGap", [](ContentSet& s) { s.Remove("LevelExp", 2); }, "LevelExp", 2, "", "first level-up"},
     BrokenCase{"LevelExpNotPositive", [](ContentSet& s) { s.Row("LevelExp", 3) = "\t3\t\t0"; }, "LevelExp", 3, "NeedExp", "not above 0"},

@@ -2,7 +2,10 @@
 // pause and continue, again, exit.
 #include "GameFixture.h"
 
+#include "platform/core/world.h"
+#include "platform/render/renderer.h"
 #include "platform/services/ui_form_manager.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/GameEvents.h"
 #include "story/ProcedureMainScene.h"
 
@@ -22,6 +25,27 @@ TEST_F(Match3Game, ClockStartsOnceTheScreenIsBound) {
     EXPECT_EQ(ui->TimeText->Text(), "58");
 }
 
+// Guards against the board shrinking back to a corner of the screen: on a 540-pixel
+// wide window its cells are big enough for a fingertip and the board spans the width
+// between the margins, on screen under the score cards and over the help box.
+TEST_F(Match3Game, TheBoardFillsTheWidthWithCellsBigEnoughToTouch) {
+    const hs::Camera& cam = engine->Get<hs::Renderer>()->camera;
+    const float windowScale = 540.0f / hs::Camera::CanvasWidth;
+    EXPECT_GE(cam.PixelsPerUnit() * windowScale, 44.0f);
+    const hs::Vec2 left = cam.WorldToCanvas(board->CorrectPositon(0, 0) - hs::Vec2{0.5f, 0});
+    const hs::Vec2 right = cam.WorldToCanvas(board->CorrectPositon(board->xColumn - 1, 0) + hs::Vec2{0.5f, 0});
+    EXPECT_GE(left.x, 0.0f);
+    EXPECT_LE(right.x, hs::Camera::CanvasWidth);
+    EXPECT_GE(right.x - left.x, 0.85f * hs::Camera::CanvasWidth);
+    const hs::Vec2 top = cam.WorldToCanvas(board->CorrectPositon(0, 0) + hs::Vec2{0, 0.5f});
+    const hs::Vec2 bottom = cam.WorldToCanvas(board->CorrectPositon(0, board->yRow - 1) - hs::Vec2{0, 0.5f});
+    const hs::Rect cards = ui->gameObject().Find("TopBar/ScoreCard")->GetComponent<hs::RectTransform>()->CanvasRect();
+    const hs::Rect help = ui->gameObject().Find("Hint")->GetComponent<hs::RectTransform>()->CanvasRect();
+    EXPECT_GT(top.y, hs::Camera::CanvasHeight - cards.y);  // canvas y grows down, UI y up
+    EXPECT_LT(bottom.y, hs::Camera::CanvasHeight - (help.y + help.h));
+}
+
+
 // Guards the result showing the lagging counter, the experience or the completion
 // going missing, or either being counted twice.
 TEST_F(Match3Game, GameOverShowsTheRealScoreAndSavesItOnce) {
@@ -32,6 +56,8 @@ TEST_F(Match3Game, GameOverShowsTheRealScoreAndSavesItOnce) {
     PlayToTheEnd();
     EXPECT_TRUE(Shown(ui->GameOverPanel));
     EXPECT_EQ(ui->m_gameOverPanel->m_scoreText->Text(), "12");
+    ASSERT_NE(ui->m_gameOverPanel->m_reasonText, nullptr);
+    EXPECT_EQ(ui->m_gameOverPanel->m_reasonText->Text(), "时间到！");  // the only way this game ends
     EXPECT_NE(ui->PlayerScoreText->Text(), "12");  // the counter stopped where it was
     EXPECT_EQ(ui->TimeText->Text(), "0");
     EXPECT_EQ(Fire().CurValue, exp + 12);

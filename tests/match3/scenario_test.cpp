@@ -5,8 +5,11 @@
 #include "match3/ClearedSweet.h"
 #include "platform/app/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace m3game {
@@ -54,7 +57,8 @@ protected:
                 }
         return std::nullopt;
     }
-    hs::Vec2 Screen(int x, int y) const { return hs::Camera{}.WorldToCanvas(board->CorrectPositon(x, y)); }
+    // Through the camera the scene framed, as a player's finger sees the board.
+    hs::Vec2 Screen(int x, int y) const { return engine->Get<hs::Renderer>()->camera.WorldToCanvas(board->CorrectPositon(x, y)); }
     // Press on one sweet, slide onto its neighbour, release there.
     void Drag(const Move& m) {
         auto* input = engine->Get<hs::InputQueue>();
@@ -74,7 +78,13 @@ protected:
 // Guards the pointer not reaching the sweets (or swapping the wrong ones), the board
 // going out of step with its sweets during a long game, and the result not showing the
 // score earned.
+// Set HS_MATCH3_SHOTS to a folder to also keep frames of the play, the result and the
+// hint as pictures.
 TEST_F(Match3Scenario, SixtySecondsOfDragsEndWithTheResultPanel) {
+    const char* shots = std::getenv("HS_MATCH3_SHOTS");
+    auto keep = [&](const char* name) {
+        if (shots) engine->Get<hs::Renderer>()->SaveScreenshot((std::filesystem::path(shots) / name).string());
+    };
     const int exp = Fire().CurValue;
     int swaps = 0, drags = 0;
     while (!board->gameOver) {
@@ -87,6 +97,7 @@ TEST_F(Match3Scenario, SixtySecondsOfDragsEndWithTheResultPanel) {
         const hs::SweetRef ra(a), rb(b);
         Drag(*m);
         ++drags;
+        if (drags == 20) keep("match3_play.png");
         // Accepted: both moved (or were cleared where they landed).
         auto gone = [](const hs::SweetRef& r) { return !r || r.get()->ClearedComponent()->IsClearing(); };
         if ((gone(ra) || board->GetSweet(m->x2, m->y2) == ra.get()) && (gone(rb) || board->GetSweet(m->x1, m->y1) == rb.get()))
@@ -102,6 +113,8 @@ TEST_F(Match3Scenario, SixtySecondsOfDragsEndWithTheResultPanel) {
     }
     const int score = board->playerScore;
     app->Step(2);
+    app->StepSeconds(0.5f);  // the panel's fade
+    keep("match3_over.png");
     EXPECT_GE(drags, 30);
     EXPECT_GE(swaps, drags * 3 / 4) << "drags that did not swap";
     EXPECT_TRUE(Shown(ui->GameOverPanel));
@@ -119,6 +132,10 @@ TEST_F(Match3Scenario, SixtySecondsOfDragsEndWithTheResultPanel) {
     EXPECT_FALSE(board->gameOver);
     EXPECT_FALSE(Shown(ui->GameOverPanel));
     EXPECT_EQ(ui->TimeText->Text(), "60");
+    if (shots) {
+        app->StepSeconds(7.0f);  // settled, then five idle seconds: the hint
+        keep("match3_hint.png");
+    }
 }
 
 } // namespace

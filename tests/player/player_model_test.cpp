@@ -23,11 +23,11 @@ std::string Elements(int fireUnlocked) {
 
 std::string NewPlayerJson() {
     return std::string(R"({"MiniGameData":{"Datas":{"LinkGame":{"Type":0,"Count":0},"BubbleGame":{"Type":1,"Count":0}},"AllCompleteCount":0},)") +
-           R"("RoleModels":[{"Id":1,"LoveLevel":0,"LoveValue":0,"LoveMaxValue":100,"Name":"兰溪","LoveTitle":"陌生人","Birthday":"7月7日","Hobby":"烘焙\"星星\"和海","HeadPath":"head_lanxi","LovePhotoBgs":["photo_1","photo_2","","photo_4"],)" +
+           R"("RoleModels":[{"Id":1,"LoveLevel":0,"LoveValue":0,"LoveMaxValue":10,"Name":"兰溪","LoveTitle":"陌生人","Birthday":"7月7日","Hobby":"烘焙\"星星\"和海","HeadPath":"head_lanxi","LovePhotoBgs":["photo_1","photo_2","","photo_4"],)" +
            "\"FightData\":" + Elements(0) + "}]," +
            R"("StoryData":{"StoryUnlocked":{"Volume":1,"Chapter":10001,"Segment":0},"StoryComplete":{"Volume":0,"Chapter":0,"Segment":0},"StoryGoing":{"Volume":0,"Chapter":0,"Segment":0}},)" +
            "\"FightData\":" + Elements(1) + "," +
-           R"("GuideData":{"NewPlayerTag":false,"MiniGameUnlock":false,"StatusUnlock":false,"DiaryUnlock":false},"TotalLovePoint":0,"MainRoleId":1})";
+           R"("GuideData":{"NewPlayerTag":false,"MiniGameUnlock":false,"StatusUnlock":false,"DiaryUnlock":false},"TotalLovePoint":0,"MainRoleId":1,"StoryChoices":{}})";
 }
 
 using PlayerModel = PlayerTest;
@@ -126,14 +126,19 @@ TEST_F(PlayerModel, Love2ExpTurnsOnePointIntoAThousandFireExperience) {
     EXPECT_EQ(Player().FightData.Element(FightElementType::Fire)->CurValue, 990);
 }
 
-// Guards against AddRole deduplicating, or GetRoleDataById answering a later entry.
-TEST_F(PlayerModel, AddRoleTwiceKeepsBothEntriesAndLookupFindsTheFirst) {
+// Guards against a heroine joining twice (two records would split her affection and pay
+// the love points twice), or GetRoleDataById answering a later entry.
+TEST_F(PlayerModel, AddRoleTwiceKeepsOneEntryAndLookupFindsIt) {
     Archive().LoadPlayerInfo("p");
     const int points = Player().TotalLovePoint;
+    LogCapture log;
     Archive().AddRole(2);
     Archive().AddRole(2);
-    ASSERT_EQ(Player().RoleModels.size(), 3u);
-    EXPECT_EQ(Player().TotalLovePoint, points + 10);
+    Archive().AddRole(1);
+    ASSERT_EQ(Player().RoleModels.size(), 2u);
+    EXPECT_EQ(Player().TotalLovePoint, points + 5);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "AddRole: heroine 2 is already in the save; not added again."));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "AddRole: heroine 1 is already in the save; not added again."));
     EXPECT_EQ(Archive().GetRoleDataById(2), &Player().RoleModels[1]);
     EXPECT_EQ(Player().RoleModels[1].LoveValue, 5);
     EXPECT_EQ(Player().RoleModels[1].Name, "诗音");
@@ -207,6 +212,39 @@ TEST_F(PlayerModel, CompletingChaptersUnlocksWithinAVolumeThenAcrossVolumes) {
     story.CompleteVolume(StoryBase(2, 10003, 10003004));
     EXPECT_EQ(story.StoryUnlocked, StoryBase(2, 10003, 10002002));
     EXPECT_TRUE(log.Contains("No volume after"));
+}
+
+// Guards against a copy of a model, or the model of a slot left behind, saving into the
+// file of the slot being played or firing the story's events: only the held model is linked.
+TEST_F(PlayerModel, OnlyTheModelTheArchiveHoldsSavesAndFires) {
+    Archive().LoadPlayerInfo("a");
+    const std::shared_ptr<PlayerInfo> leftBehind = Archive().m_player_model;
+    Archive().LoadPlayerInfo("b");
+    StoryData copy = *Archive().m_story_model;
+    ArchiveInfo listCopy = Archive().m_archiveInfo;
+    int chapterEvents = 0;
+    engine_->events.On<ChapterComplateEvent>([&](const void*, const ChapterComplateEvent&) { ++chapterEvents; });
+    const std::string fileA = ReadFile(DataFile("a.json")), fileB = ReadFile(DataFile("b.json"));
+
+    copy.DoChapter(StoryBase(1, 10001, 10001003));
+    copy.DoNextSegment(copy.StoryGoing);  // the chapter's last segment
+    leftBehind->StoryData.DoChapter(StoryBase(1, 10002, 10002001));
+    leftBehind->StoryData.DoNextSegment(StoryBase(1, 10001, 10001003));
+    listCopy.AddNewArchive("c");
+    app_->Step();
+    EXPECT_EQ(ReadFile(DataFile("a.json")), fileA);
+    EXPECT_EQ(ReadFile(DataFile("b.json")), fileB);
+    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"a.json", "b.json"}));
+    EXPECT_EQ(chapterEvents, 0);
+
+    // The held ones still save and fire, and so does a model assigned over the held one.
+    *Archive().m_player_model = *leftBehind;
+    Archive().m_story_model->DoNextSegment(StoryBase(1, 10001, 10001003));
+    Archive().m_archiveInfo.AddNewArchive("c");
+    app_->Step();
+    EXPECT_EQ(chapterEvents, 1);
+    EXPECT_EQ(ToObject<PlayerInfo>(ReadFile(DataFile("b.json")))->StoryData.StoryGoing, StoryBase(1, 10002, 10002001));
+    EXPECT_TRUE(ToObject<ArchiveInfo>(ReadFile(DataFile("ArchiveInfo.json")))->Datas.ContainsKey("c"));
 }
 
 // Guards against SetNew leaving the opening story in progress or unlocking the wrong chapter.

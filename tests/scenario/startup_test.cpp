@@ -118,6 +118,31 @@ TEST_F(Startup, ASceneWithoutARowLeavesEverythingAsItWas) {
     EXPECT_EQ(GameEntry::Scene()->GetLoadedSceneAssetNames(), std::vector<std::string>{"LoginScene"});
 }
 
+// Guards against a switch that stops at a missing row going on with the finished flag of
+// the switch before it (the match-3 procedure was entered with the login scene loaded).
+TEST_F(Startup, ASecondSwitchToASceneWithoutARowStaysPut) {
+    const std::string content = CopyContent({"DataTables"});
+    {
+        const fs::path table = fs::path(content) / "Assets/Res/DataTables/Scene.txt";
+        std::ifstream in(table);
+        std::string kept, line;
+        while (std::getline(in, line))
+            if (line.rfind("\t3\t", 0) != 0) kept += line + "\n";
+        in.close();
+        std::ofstream(table, std::ios::trunc) << kept;
+    }
+    Start(content);
+    HeadlessApp app(*engine);
+    ReachLogin(app);  // the first switch, to the login scene, has finished
+    engine->procedures.SetData("NextSceneId", 3);
+    engine->procedures.ChangeState<ProcedureChangeScene>();
+    app.Step(30);
+    EXPECT_TRUE(engine->procedures.IsCurrent<ProcedureChangeScene>());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Can not load scene '3' from data table."), 1);
+    EXPECT_EQ(GameEntry::Scene()->GetLoadedSceneAssetNames(), std::vector<std::string>{"LoginScene"});
+    EXPECT_TRUE(GameEntry::UI()->HasUIForm("Assets/Res/UI/UIForms/LoginUI.json"));
+}
+
 // Guards against a Scene row outside the known ids being entered or reported once only.
 TEST_F(Startup, AnUnknownSceneIdIsReportedEveryFrame) {
     const std::string content = CopyContent({"DataTables"});

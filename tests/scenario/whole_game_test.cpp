@@ -6,6 +6,7 @@
 #include "platform/app/input.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/services/ui_form_manager.h"
 #include "platform/ui/label.h"
 #include "platform/ui/pointer.h"
@@ -320,7 +321,7 @@ void PlayMatch3(WholeGameRun& t) {
         t.App().StepSeconds(1.0f);  // the board settles
         auto m = FindSwap(board);
         if (!m) continue;
-        const Camera cam{};
+        const Camera cam = t.engine->Get<Renderer>()->camera;  // the scene frames its own
         PointerDrag(t, cam.WorldToCanvas(board.CorrectPositon((*m)[0], (*m)[1])),
                     cam.WorldToCanvas(board.CorrectPositon((*m)[2], (*m)[3])), 4);
     }
@@ -343,8 +344,8 @@ const MiniGameCase kMiniGames[] = {
          auto* p = e.procedures.Get<ProcedureLinkGameScene>();
          return p->m_LinkGameManeger && p->m_LinkGameManeger->gameOver;
      }},
-    {"Bubble", "MiniGameUI/Panel/IceGame/Enter", "BubbleGameUI/GameOverPanel/Panel/Score",
-     "BubbleGameUI/GameOverPanel/Panel/Exit", "BubbleGame", PlayBubble,
+    {"Bubble", "MiniGameUI/Panel/IceGame/Enter", "BubbleGameUI/GameOverPanel/Card/Score",
+     "BubbleGameUI/GameOverPanel/Card/Exit", "BubbleGame", PlayBubble,
      [](Engine& e) {
          auto* p = e.procedures.Get<ProcedureBubbleGameScene>();
          return p->m_BubbleGameManeger && p->m_BubbleGameManeger->gameOver;

@@ -182,5 +182,33 @@ TEST_F(ChapterSelectionTest, ReopenShowsTheCurrentSave) {
     EXPECT_EQ(Items(again), (std::vector<std::pair<int, ChapterStatus>>{{10003, S::Uncomplate}}));
 }
 
+// Guards the end of the story: once the last chapter of the last volume is complete the
+// form says the story is over (and not before), every chapter reads as completed, and no
+// "未解锁" entry is left in the volume list.
+TEST_F(ChapterSelectionTest, TheFinishedStorySaysSo) {
+    StoryChoiceUILogic* f = Open();
+    ASSERT_NE(f, nullptr);
+    GameObject* finished = FindPartObject(f->gameObject(), "Panel/Finished");
+    ASSERT_NE(finished, nullptr);
+    EXPECT_FALSE(finished->ActiveInHierarchy());
+    f->Close(true);
+    app->Step();
+    // One chapter short of the end: still playing.
+    StoryModel().StoryComplete = StoryBase(1, 10002, 10002001);
+    StoryModel().StoryUnlocked = StoryBase(2, 10003, 10003001);
+    Open();
+    EXPECT_FALSE(finished->ActiveInHierarchy());
+    f->Close(true);
+    app->Step();
+
+    StoryModel().CompleteChapter(StoryBase(2, 10003, 10003001));
+    app->Step();
+    StoryChoiceUILogic* again = Open();
+    ASSERT_EQ(again, f);
+    EXPECT_TRUE(finished->ActiveInHierarchy());
+    EXPECT_EQ(again->VolumeDropdown()->Options(), (std::vector<std::string>{"序章", "第一卷 星辉", "第二卷 雾森"}));
+    EXPECT_EQ(Items(again), (std::vector<std::pair<int, ChapterStatus>>{{10003, S::Complate}}));
+}
+
 } // namespace
 } // namespace hs::test

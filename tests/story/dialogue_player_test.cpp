@@ -43,22 +43,22 @@ struct DialoguePlayerTest : StoryTest {
 };
 
 // Guards the reveal speed: 30 characters a second of game time, truncated toward zero,
-// capped at the text (four spaces lead it), whatever the frame the line started in.
+// capped at the text (two full-width spaces indent it), whatever the frame the line started in.
 TEST_F(DialoguePlayerTest, RevealsThirtyCharactersASecond) {
     Lines({{101, "蓝汐", "你好呀，新生。", "", 0}});
     StoryUILogic* d = Open();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->Content(), "    你好呀，新生。");
+    EXPECT_EQ(d->Content(), "\u3000\u3000你好呀，新生。");
     EXPECT_EQ(d->SpeakerText()->Text(), "蓝汐");
     const float start = d->RevealedCharacters();
     ASSERT_LE(start, 0.5f);
     for (int frame = 1; frame <= 40; ++frame) {
         app->Step();
         const float expected = start + frame * 0.5f;  // 30 a second at 60 frames a second
-        if (expected <= 11.5f) {
+        if (expected <= 9.5f) {
             EXPECT_FLOAT_EQ(d->RevealedCharacters(), expected) << "frame " << frame;
         }
-        const int shown = static_cast<int>(std::floor(std::min(expected, 11.0f)));
+        const int shown = static_cast<int>(std::floor(std::min(expected, 9.0f)));
         EXPECT_EQ(d->ContentText()->maxVisibleCharacters, shown) << "frame " << frame;
     }
     EXPECT_TRUE(d->NextIndicator()->ActiveSelf());
@@ -248,26 +248,102 @@ TEST_F(DialoguePlayerTest, BackgroundKeptUntilALineNamesANewOne) {
     EXPECT_EQ(again->BgImage()->sprite, "Assets/Res/Img/bg_classroom.png");
 }
 
-// Guards the line effects: the first line's effect runs on open and again when leaving it;
-// the last line's effect never runs; an unknown effect is logged and the dialogue goes on.
-TEST_F(DialoguePlayerTest, EffectsRunOnlyWhenMovingOn) {
+// Guards the line effects: each line's effects run once, when the player leaves it (the
+// last line too, as the dialogue ends), never on open; an unknown effect is logged and
+// the ones beside it still run.
+TEST_F(DialoguePlayerTest, EffectsRunOnceWhenLeavingALine) {
     ReflectUtil::Register<CountEffect, IStorySegmentEffect>("CountEffect");
     g_effectRuns = 0;
     Lines({{101, "蓝汐", "一", "", 102, "", "", "", "", "Count"},
-           {102, "蓝汐", "二", "", 103, "", "", "", "", "NoSuch"},
+           {102, "蓝汐", "二", "", 103, "", "", "", "", "NoSuch;Count"},
            {103, "蓝汐", "三", "", 0, "", "", "", "", "Count"}});
     StoryUILogic* d = Open();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(g_effectRuns, 1);
+    EXPECT_EQ(g_effectRuns, 0) << "the first line's effect ran on open";
     d->nextSegment(102);
-    EXPECT_EQ(g_effectRuns, 2);
+    EXPECT_EQ(g_effectRuns, 1);
     LogCapture log;
     d->nextSegment(103);
     EXPECT_TRUE(log.Has(LogLevel::Error, "Reflect name is null NoSuchEffect"));
+    EXPECT_EQ(g_effectRuns, 2) << "an unknown effect stopped the one after it";
     EXPECT_EQ(d->CurrentDialogId(), 103);
     d->nextSegment(0);
-    EXPECT_EQ(g_effectRuns, 2) << "the last line's effect ran at the end";
+    EXPECT_EQ(g_effectRuns, 3) << "the last line's effect did not run at the end";
+    EXPECT_FALSE(HasForm(UIFormId::StoryUI));
     EXPECT_NE(dynamic_cast<const AddLoveEffect*>(CreateStoryEffect("AddLoveEffect").get()), nullptr);
+}
+
+// Guards AddLove with and without arguments as the player leaves lines: a heroine named
+// by id, the speaker for the bare form (only when she is a heroine of the save), and bad
+// arguments or a heroine not met logged and skipped without stopping the dialogue.
+TEST_F(DialoguePlayerTest, AddLoveGivesAffectionAsTheLineSays) {
+    Lines({{101, "蓝汐", "一", "", 102, "", "", "", "", "AddLove:1:+7"},
+           {102, "蓝汐", "二", "", 103, "", "", "", "", "AddLove"},
+           {103, "旁白", "三", "", 104, "", "", "", "", "AddLove"},
+           {104, "白诗音", "四", "", 105, "", "", "", "", "AddLove;AddLove:2:+5"},
+           {105, "蓝汐", "五", "", 0, "", "", "", "", "AddLove:1;AddLove:1:-3"}});
+    StoryUILogic* d = Open();
+    ASSERT_NE(d, nullptr);
+    const RoleData& lanxi = *archive->GetRoleDataById(1);
+    LogCapture log;
+    for (int next : {102, 103, 104, 105}) d->nextSegment(next);
+    EXPECT_EQ(lanxi.LoveValue, 9) << "+7 by id, +2 as the speaker";
+    EXPECT_TRUE(log.Has(LogLevel::Info, "AddLove on line 103: the speaker '旁白' is no heroine of this save; nothing changes."));
+    EXPECT_TRUE(log.Has(LogLevel::Info, "AddLove on line 104: the speaker '白诗音' is no heroine of this save; nothing changes."));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "AddLove: heroine 2 has not joined this save; 5 affection not given."));
+    d->nextSegment(0);
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "StoryDialog 105 OnEnd: AddLove AddLove takes <girlId>:<amount>, not 1 arguments; the effect is skipped."));
+    EXPECT_EQ(lanxi.LoveValue, 6) << "the good effect beside a bad one did not run";
+    EXPECT_FALSE(HasForm(UIFormId::StoryUI));
+    archive->LoadPlayerInfo("小星");
+    EXPECT_EQ(archive->GetRoleDataById(1)->LoveValue, 6) << "affection was not saved";
+}
+
+// Guards the choice record end to end: the option taken is saved by its place, survives a
+// reload, and a later dialogue's branch reads it to pick its line (NextId when no rule holds).
+TEST_F(DialoguePlayerTest, AChoiceTakenIsReadByALaterBranch) {
+    Story(Segment(10001001, "Dialog", "", "DialogEnd", "", "", "", 101) + Segment(10001002, "Dialog", "", "DialogEnd", "", "", "", 201),
+          Dialog({101, "蓝汐", "选吧。", "留下|102,离开|103", 102}) + Dialog({102, "我", "留下。", "", 0}) +
+              Dialog({103, "我", "离开。", "", 0}) +
+              Dialog({201, "旁白", "第二天。", "?choice:101=1|202,choice:101=2|203", 204}) + Dialog({202, "蓝汐", "你留下了。", "", 0}) +
+              Dialog({203, "蓝汐", "你走了。", "", 0}) + Dialog({204, "蓝汐", "你没选。", "", 0}));
+    NewSlot();
+    auto play = [&](int segment) {
+        StoryModel().DoChapter(StoryBase(1, 10001, segment));
+        EXPECT_TRUE(UIExtension::OpenUIForm(ui, UIFormId::StoryUI).has_value());
+        app->UpdateUntil(30, [&] { return Form<StoryUILogic>(UIFormId::StoryUI) != nullptr; });
+        return Form<StoryUILogic>(UIFormId::StoryUI);
+    };
+    StoryUILogic* d = play(10001001);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(ChoiceTexts(d), (std::vector<std::string>{"留下", "离开"}));
+    Click(d->ChoiceButtons()[1]);
+    EXPECT_EQ(d->CurrentDialogId(), 103);
+    EXPECT_EQ(archive->m_player_model->ChoiceAt(101), 2);
+    d->nextSegment(0);
+    app->Step(2);
+    archive->LoadPlayerInfo("小星");  // what the file says
+    EXPECT_EQ(archive->m_player_model->ChoiceAt(101), 2);
+
+    d = play(10001002);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->ChoiceButtons().empty()) << "a branch shows no buttons";
+    RevealAll(d);
+    d->GoOn();
+    EXPECT_EQ(d->CurrentDialogId(), 203);
+    EXPECT_EQ(archive->m_player_model->ChoiceAt(201), 2) << "the branch taken is recorded for the diary";
+
+    // A save that never chose there falls to NextId.
+    d->nextSegment(0);
+    app->Step(2);
+    archive->m_player_model->StoryChoices.Clear();
+    d = play(10001002);
+    ASSERT_NE(d, nullptr);
+    RevealAll(d);
+    d->GoOn();
+    EXPECT_EQ(d->CurrentDialogId(), 204);
+    EXPECT_EQ(archive->m_player_model->ChoiceAt(201), 0);
 }
 
 // Guards a broken chain: a line id with no row ends the dialogue instead of freezing on it.

@@ -65,6 +65,26 @@ TEST_F(SegmentEngineTest, ThreeSegmentsOneStepPerFrame) {
     EXPECT_EQ(Probe().robot, std::vector<std::string>{"小零在这里"}) << "the last segment was triggered again";
 }
 
+// Guards against a segment whose chapter has no row being played again every frame: it
+// plays out once, the story stays where it was, the missing row is logged once, and a
+// chapter chosen afterwards plays normally.
+TEST_F(SegmentEngineTest, ASegmentOfAChapterWithoutARowPlaysOnceAndStays) {
+    Story(Segment(10009001, "Tips", "迷路的一段", "DialogEnd", "", "Tips", "段落结束") +
+          Segment(10001001, "Tips", "第一章开始", "Tips"));
+    NewSlot();
+    EnterMainScene();
+    LogCapture log;
+    StoryModel().DoChapter(StoryBase(1, 10009, 10009001));
+    app->Step(30);
+    EXPECT_EQ(Probe().tips, (std::vector<std::string>{"迷路的一段", "段落结束"}));
+    EXPECT_EQ(StoryModel().StoryGoing, StoryBase(1, 10009, 10009001));
+    EXPECT_EQ(log.Count(LogLevel::Error, "StoryChapter 表无数据 id=10009 (volume=1 chapter=10009 segment=10009001)"), 1);
+
+    StartChapter();
+    app->Step(3);
+    EXPECT_EQ(Probe().tips.back(), "第一章开始");
+}
+
 // Guards the trigger/complete split: an empty trigger with "DialogEnd" completes in the
 // frame after the one in which it became current, not in the same one.
 TEST_F(SegmentEngineTest, EmptyTriggerCompletesTheFrameAfter) {
@@ -149,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"UnlockTwo", "Unlock", "Status,Diary", {}, {"Status", "Diary"}, {}, 0, 0, 0, 1, 0},
         ActionCase{"UnlockUnknownStillAppliesTheRest", "Unlock", "Magic,MiniGame", {}, {"Magic", "MiniGame"}, {}, 0, 0, 0, 1, 0},
         ActionCase{"AddRoleShi", "AddRoleShi", "诗音加入了", {}, {}, {"诗音加入了"}, 0, 0, 0, 2, 5},
+        ActionCase{"AddRole", "AddRole", "3|小葵加入了|滴", {}, {}, {"小葵加入了|滴"}, 0, 0, 0, 2, 5},
+        ActionCase{"AddRoleAlreadyThereOnlyTalks", "AddRole", "1|又见面了", {}, {}, {"又见面了"}, 0, 0, 0, 1, 0},
+        ActionCase{"AddRoleNoIdDoesNothing", "AddRole", "小葵|加入了", {}, {}, {}, 0, 0, 0, 1, 0},
         ActionCase{"Unknown", "Dance", "x", {}, {}, {}, 0, 0, 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -222,7 +245,7 @@ TEST_F(SegmentEngineTest, LastChapterOfAVolumeCompletesTheVolumeAFrameLater) {
     EXPECT_EQ(archive->m_story_model->StoryUnlocked.Chapter, 10003) << "the completion was not saved";
 }
 
-// Guards the level-up report: one tip per frame, naming fire magic whichever element rose.
+// Guards the level-up report: one tip per frame, each naming the element that rose.
 TEST_F(SegmentEngineTest, OneLevelUpTipPerFrame) {
     Story(Segment(10001001, "", "", "Tips"));
     NewSlot();
@@ -231,7 +254,7 @@ TEST_F(SegmentEngineTest, OneLevelUpTipPerFrame) {
     archive->AddFightExp("Water", 11);
     const std::uint64_t first = Frame() + 1;
     app->Step(3);
-    ASSERT_EQ(Probe().tips, (std::vector<std::string>{"火魔力等级提升，当前等级：Lv.2", "火魔力等级提升，当前等级：Lv.2"}));
+    ASSERT_EQ(Probe().tips, (std::vector<std::string>{"火魔力等级提升，当前等级：Lv.2", "水魔力等级提升，当前等级：Lv.2"}));
     EXPECT_EQ(Probe().tipFrames, (std::vector<std::uint64_t>{first, first + 1}));
     EXPECT_EQ(archive->m_fight_data->Element(FightElementType::Water)->Level, 2);
 }
@@ -254,6 +277,24 @@ TEST_F(SegmentEngineTest, NoLevelUpTipWhileADialoguePlays) {
     app->Step();
     ASSERT_EQ(Probe().tips, std::vector<std::string>{"火魔力等级提升，当前等级：Lv.2"});
     EXPECT_EQ(Probe().tipFrames[0], after);
+}
+
+// Guards the heroine's news: a rise during a dialogue is told on the menu once the
+// dialogue is over, naming her and her new title, next to a magic rise that names its element.
+TEST_F(SegmentEngineTest, AHeroinesRiseIsToldAfterTheDialogue) {
+    Story(Segment(10001001, "Dialog", "", "DialogEnd", "", "", "", 101) + Segment(10001002, "", "", "Tips"),
+          Dialog({101, "蓝汐", "谢谢你。", "", 0, "", "", "", "", "AddLove:1:+12"}));
+    NewSlot();
+    EnterMainScene();
+    StartChapter();
+    app->Step();
+    archive->AddFightExp("Ice", 11);
+    PlayOneLineDialogue();
+    app->Step();  // the dialogue ends, and her affection rises as the line is left
+    EXPECT_EQ(archive->GetRoleDataById(1)->LoveLevel, 1);
+    EXPECT_TRUE(Probe().tips.empty()) << "news told under the dialogue";
+    app->Step(3);
+    EXPECT_EQ(Probe().tips, (std::vector<std::string>{"冰魔力等级提升，当前等级：Lv.2", "蓝汐对你的好感提升了：熟人"}));
 }
 
 // Guards the wait for the main menu: a chapter resumed on entry does not open its dialogue
@@ -354,6 +395,41 @@ TEST_F(SegmentEngineTest, ArchiveReturnClearsTheSegmentState) {
     app->Step();
     EXPECT_EQ(engine->procedures.GetData("NextSceneId"), 5);
     EXPECT_FALSE(triggerAfterReturn);
+}
+
+// Guards against a dialogue form that fails to load freezing the story: the failure is
+// logged, level-ups go on being reported, and the segment is played again a moment
+// later, once the form can load.
+TEST_F(SegmentEngineTest, ADialogueFormThatFailsToLoadIsAskedForAgain) {
+    Story(Segment(10001001, "Dialog", "", "DialogEnd", "", "", "", 101) + Segment(10001002, "", "", "Tips"),
+          Dialog({101, "蓝汐", "你好呀。", "", 0}));
+    NewSlot();
+    EnterMainScene();
+    const fs::path layout = root / "Assets/Res/UI/UIForms/StoryUI.json";
+    const fs::path aside = root / "StoryUI.json.aside";
+    fs::rename(layout, aside);
+    LogCapture log;
+    StartChapter();
+    app->Step();
+    EXPECT_TRUE(proc->IsInStory());
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return !proc->IsInStory(); })) << "the failure left the story stopped";
+    EXPECT_TRUE(log.Contains("StoryUI did not open"));
+    EXPECT_FALSE(proc->HasSegmentTrigger());
+
+    archive->AddFightExp("Fire", 50);  // level 1 and 2 of the fixture's table
+    app->Step(3);
+    EXPECT_FALSE(Probe().tips.empty()) << "level-ups are still reported";
+
+    app->StepSeconds(ProcedureMainScene::kRetrySeconds + 0.5f);
+    EXPECT_GE(static_cast<int>(std::count_if(log.Entries().begin(), log.Entries().end(),
+                                             [](const LogEntry& e) { return e.message.rfind("StoryUI did not open", 0) == 0; })),
+              2)
+        << "the dialogue was not asked for again";
+
+    fs::rename(aside, layout);
+    ASSERT_TRUE(app->UpdateUntil(180, [&] { return Form<StoryUILogic>(UIFormId::StoryUI) != nullptr; }));
+    PlayOneLineDialogue();
+    ASSERT_TRUE(app->UpdateUntil(10, [&] { return Going() == 10001002; }));
 }
 
 } // namespace

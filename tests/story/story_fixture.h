@@ -120,7 +120,7 @@ inline constexpr const char* kChapters =
 inline constexpr const char* kGirls =
     "\t1\t\t蓝汐\t3月3日\t读书\thead_lanxi\tphoto_lanxi_1\n"
     "\t2\t\t白诗音\t12月22日\t钢琴\thead_shiyin\tphoto_shiyin_1\n";
-inline constexpr const char* kLoveTitles = "\t0\t\t初识\n";
+inline constexpr const char* kLoveTitles = "\t0\t\t初识\n\t1\t\t熟人\n";
 inline constexpr const char* kLevels = "\t1\t\t10\n\t2\t\t100\n\t3\t\t300\n\t4\t\t600\n";
 
 struct StoryTest : ::testing::Test {

@@ -43,8 +43,9 @@ struct CreateNames : ArchiveCreate, ::testing::WithParamInterface<NameCase> {};
 
 } // namespace
 
-// Guards against refusing names the game allows (spaces only, Chinese, symbols, names
-// that look like paths or the slot list's own file) or taking the empty one.
+// Guards against refusing names the game allows (Chinese, symbols, names that look like
+// paths or the slot list's own file) or taking the empty one, also when only spaces
+// were typed (names are kept trimmed).
 TEST_P(CreateNames, TakesEveryNameButTheEmptyOne) {
     const NameCase& c = GetParam();
     Submit(c.typed);
@@ -66,7 +67,8 @@ TEST_P(CreateNames, TakesEveryNameButTheEmptyOne) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateNames,
     ::testing::Values(NameCase{"Empty", "", false, ArchiveCreateUILogic::EmptyNameTips},
-                      NameCase{"OnlySpaces", "   ", true, nullptr},
+                      NameCase{"OnlySpaces", "   ", false, ArchiveCreateUILogic::EmptyNameTips},
+                      NameCase{"OnlyIdeographicSpaces", "\xE3\x80\x80\xE3\x80\x80", false, ArchiveCreateUILogic::EmptyNameTips},
                       NameCase{"Chinese", "小星的冒险", true, nullptr},
                       NameCase{"PathLike", "../存档/x", true, nullptr},
                       NameCase{"TheListsOwnName", "ArchiveInfo", true, nullptr},
@@ -87,6 +89,36 @@ TEST_F(ArchiveCreate, AnExistingNameIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(ReadText(DataFile("ArchiveInfo.json")), before);
     EXPECT_EQ(fs::last_write_time(DataFile("ArchiveInfo.json")), when);
     EXPECT_EQ(added, 0);
+}
+
+// Guards against names that look the same making two slots that look identical in the
+// list: outer spaces and the two Unicode forms of a letter are one name, and a slot kept
+// from before (stored as it was typed then) keeps its name and its file.
+TEST_F(ArchiveCreate, LookAlikeNamesAreOneName) {
+    Submit("星月   ");
+    ASSERT_FALSE(HasForm(UIFormId::ArchiveCreateUI));
+    EXPECT_TRUE(archive->m_archiveInfo.Datas.ContainsKey("星月")) << "kept trimmed";
+    const std::string decomposed = "e\xCC\x81" "cole", composed = "\xC3\xA9" "cole";
+    // An older slot, written before names were kept composed.
+    ASSERT_TRUE(archive->m_archiveInfo.AddNewArchive(decomposed));
+    const std::string listBefore = ReadText(DataFile("ArchiveInfo.json"));
+
+    for (const std::string& typed : {std::string("星月"), std::string("\xE3\x80\x80星月"), composed, " " + decomposed}) {
+        form = Open<ArchiveCreateUILogic>(UIFormId::ArchiveCreateUI);
+        ASSERT_NE(form, nullptr);
+        Submit(typed);
+        EXPECT_TRUE(HasForm(UIFormId::ArchiveCreateUI)) << testing::PrintToString(typed);
+        EXPECT_EQ(form->TipsText()->Text(), ArchiveCreateUILogic::ExistNameTips);
+        Click(form->CancelButton());
+    }
+    EXPECT_EQ(archive->m_archiveInfo.Datas.Count(), 2u);
+    EXPECT_EQ(ReadText(DataFile("ArchiveInfo.json")), listBefore);
+    EXPECT_TRUE(archive->m_archiveInfo.Datas.ContainsKey(decomposed)) << "the older slot keeps its name";
+
+    // A decomposed name typed now is kept composed, and that is the name its file takes.
+    form = Open<ArchiveCreateUILogic>(UIFormId::ArchiveCreateUI);
+    Submit("Zoe\xCC\x88");
+    EXPECT_TRUE(archive->m_archiveInfo.Datas.ContainsKey("Zo\xC3\xAB"));
 }
 
 // Guards against names longer than a list entry can show getting in.

@@ -115,13 +115,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ChapterText,
     ::testing::Values(
         TextCase{"ThreeChainedLines", 10001,
-                 {"第一段笔记", "    蓝汐: 你好", "    我: 你好呀", "    蓝汐: 再见", "第二段只是提示"}, nullptr},
+                 {"第一段笔记", "　　蓝汐：你好", "　　我：你好呀", "　　蓝汐：再见", "第二段只是提示"}, nullptr},
         TextCase{"NotADialogGivesOnlyItsNote", 10002, {""}, nullptr},
-        TextCase{"ANegativeNextIdEnds", 10003, {"雾里的笔记", "    夜绫: 雾散了"}, nullptr},
-        TextCase{"MissingLineAndSegment", 10008, {"缺行", "    甲: 下一句不在表里"}, "is not in the StoryDialog table"},
-        TextCase{"AChainThatComesBack", 10009, {"循环", "    甲: 一", "    乙: 二"}, "comes back to line 1000900101"},
+        TextCase{"ANegativeNextIdEnds", 10003, {"雾里的笔记", "　　夜绫：雾散了"}, nullptr},
+        TextCase{"MissingLineAndSegment", 10008, {"缺行", "　　甲：下一句不在表里"}, "is not in the StoryDialog table"},
+        TextCase{"AChainThatComesBack", 10009, {"循环", "　　甲：一", "　　乙：二"}, "comes back to line 1000900101"},
         TextCase{"NoSuchChapter", 424242, {}, "chapter 424242 is not in the StoryChapter table"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Guards the path taken: the option the save chose is retold with the lines it led to,
+// not the first option's; the book's setting keeps full-width colons and no ASCII spaces.
+TEST_F(DiaryScreen, RetellsThePathTheSaveTook) {
+    archive->RecordChoice(1000100101, 2);
+    const Lines lines = DiaryUILogic::ChapterText(10001);
+    EXPECT_EQ(lines, (Lines{"第一段笔记", "　　蓝汐：你好", "　　——我选择了“走开”",
+                            "　　蓝汐：选项另一边的台词", "第二段只是提示"}));
+    for (const std::string& l : lines) EXPECT_EQ(l.find(' '), std::string::npos) << l;
+    EXPECT_EQ(DiaryUILogic::ChapterText(10000), (Lines{"序章的笔记", "　　很久以前"})) << "narration has no name";
+}
 
 // Guards against listing locked volumes, not choosing the furthest one, or choosing it
 // without the handling of a player's choice.
@@ -172,7 +183,7 @@ TEST_F(DiaryScreen, PressingAChapterShowsItsTextAndMarksIt) {
     EXPECT_EQ(form->ChapterList()->context.SelectedIndex, 0);
     EXPECT_FLOAT_EQ(ChapterCell(0)->Background()->Alpha(), 1);
     EXPECT_FLOAT_EQ(ChapterCell(1)->Background()->Alpha(), 180.0f / 255.0f);
-    EXPECT_EQ(TextLines(), (Lines{"第一段笔记", "    蓝汐: 你好", "    我: 你好呀", "    蓝汐: 再见", "第二段只是提示"}));
+    EXPECT_EQ(TextLines(), (Lines{"第一段笔记", "　　蓝汐：你好", "　　我：你好呀", "　　蓝汐：再见", "第二段只是提示"}));
     EXPECT_EQ(form->TextList()->context.SelectedIndex, 1);
     EXPECT_FALSE(form->gameObject().Find("Panel/Page/Empty")->ActiveSelf());
 }

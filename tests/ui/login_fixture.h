@@ -50,7 +50,7 @@ namespace fs = std::filesystem;
 inline constexpr const char* kScreenGirls =
     "\t1\t\t蓝汐\t7月7日\t烘焙点心\thead_lanxi\tphoto_lanxi_1,photo_lanxi_2,photo_lanxi_3,photo_lanxi_4\n"
     "\t2\t\t白诗音\t12月22日\t读书\thead_shiyin\tphoto_shiyin_1,photo_shiyin_2,photo_shiyin_3\n";
-inline constexpr const char* kScreenLoveTitles = "\t0\t\t初识\n";
+inline constexpr const char* kScreenLoveTitles = "\t0\t\t初识\n\t1\t\t朋友\n\t2\t\t好友\n\t3\t\t知己\n";
 
 struct MetaScreensTest : ::testing::Test {
     fs::path root;

@@ -199,17 +199,23 @@ TEST_F(MainMenuTest, TipQueuedWhileAnotherFadesInWaitsForItToFadeOut) {
     EXPECT_EQ(Banner(), "第二条");
 }
 
-// Guards against the tip routine following a form object that has gone.
+// Guards against the tip routine following a form object that has gone, and against a
+// tip playing out unseen while the menu is closed: it waits and plays on the next opening.
 TEST_F(MainMenuTest, TipRoutineOutlivesTheMenuClosingAndStopsWhenItsObjectIsDestroyed) {
     NewSlot();
     EnterMainScene();
     menu->ShowTips("关闭后继续");
     CloseMenu();
     app->StepSeconds(3.0f);
-    EXPECT_FALSE(menu->IsShowTips());  // ran to its end in the pool
+    EXPECT_TRUE(menu->IsShowTips()) << "the tip must wait for the menu, not play in the pool";
     EXPECT_FALSE(BannerShown());
 
     ReopenMenu();
+    app->StepSeconds(0.5f);
+    EXPECT_TRUE(BannerShown());
+    EXPECT_EQ(Banner(), "关闭后继续");
+    app->StepSeconds(3.0f);
+    EXPECT_FALSE(menu->IsShowTips());
     menu->ShowTips("一");
     menu->ShowTips("二");
     engine->world.Destroy(&menu->gameObject());
@@ -218,26 +224,26 @@ TEST_F(MainMenuTest, TipRoutineOutlivesTheMenuClosingAndStopsWhenItsObjectIsDest
     SUCCEED();
 }
 
-// Guards against the love points going stale while the menu is open, and the affection
-// text changing before the next opening.
-TEST_F(MainMenuTest, LovePointsFollowTheSaveWhileAffectionWaitsForTheNextOpening) {
+// Guards against the love points or the main heroine's affection going stale while the
+// menu is open: a rise with its new title shows on the card at once.
+TEST_F(MainMenuTest, LovePointsAndAffectionFollowTheSaveWhileOpen) {
     NewSlot();
-    Player().RoleModels[0].LoveValue = 7;
+    archive->AddLove(1, 7);
     EnterMainScene();
     const TopLoveInfo& top = menu->TopInfo();
     EXPECT_EQ(TextOf(top.m_RoleName), "蓝汐");
-    EXPECT_EQ(TextOf(top.m_RoleLaveValue), "好感度：7");
+    EXPECT_EQ(TextOf(top.m_RoleLaveValue), "好感度：7/10\u3000初识");
     EXPECT_EQ(TextOf(top.m_TotalLovePoint), "0");
 
     archive->AddRole(2);
-    Player().RoleModels[0].LoveValue = 30;
+    archive->AddLove(1, 8);  // level 1: 5 of 20, and a love point
     app->Step();
-    EXPECT_EQ(TextOf(top.m_TotalLovePoint), "5");
-    EXPECT_EQ(TextOf(top.m_RoleLaveValue), "好感度：7");
+    EXPECT_EQ(TextOf(top.m_TotalLovePoint), "6");
+    EXPECT_EQ(TextOf(top.m_RoleLaveValue), "好感度：5/20\u3000朋友");
 
     CloseMenu();
     ReopenMenu();
-    EXPECT_EQ(TextOf(menu->TopInfo().m_RoleLaveValue), "好感度：30");
+    EXPECT_EQ(TextOf(menu->TopInfo().m_RoleLaveValue), "好感度：5/20\u3000朋友");
 }
 
 // Guards against the menu filling its top card for someone who did not open it.

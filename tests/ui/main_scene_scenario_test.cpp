@@ -63,7 +63,7 @@ struct MainSceneScenario : ::testing::Test {
         PlayerInfo& p = *archive->m_player_model;
         p.GuideData.StatusUnlock = p.GuideData.MiniGameUnlock = true;
         p.TotalLovePoint = 1;
-        p.RoleModels[0].LoveValue = 20;
+        p.RoleModels[0].LoveValue = 7;
         ASSERT_TRUE(archive->SavePlayerInfo());
     }
     void StartGame() {
@@ -104,7 +104,7 @@ TEST_F(MainSceneScenario, LoginToMenuExchangeLevelUpTipAndIntoTheBubbleShooter) 
     Step("until-visible MainUI/Bottom/MainPlotBtn 10");
     Step("wait 1");
     Step("expect-text MainUI/Top/Card/Name 蓝汐");
-    Step("expect-text MainUI/Top/Card/LoveValue 好感度：20");
+    Step("expect-text MainUI/Top/Card/LoveValue 好感度：7/10\u3000陌生人");
     Step("expect-text MainUI/Top/Card/Points/Count 1");
     Step("expect-visible MainUI/Bottom/Tiles/DiaryBtn/LockedImage");
     Step("expect-hidden MainUI/Bottom/Tiles/MyStatusBtn/LockedImage");

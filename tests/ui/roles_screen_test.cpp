@@ -29,8 +29,7 @@ struct RolesScreen : MetaScreensTest {
         archive->LoadPlayerInfo("小星");
         RoleData* lanxi = archive->GetRoleDataById(1);
         ASSERT_NE(lanxi, nullptr);
-        lanxi->LoveLevel = 1;
-        lanxi->LoveValue = 35;
+        ASSERT_TRUE(archive->AddLove(1, 25));  // level 1 at 10, then 15 of the next 20
         form = Open<RolesUILogic>(UIFormId::RolesUI);
         ASSERT_NE(form, nullptr);
     }
@@ -54,8 +53,9 @@ struct RolesScreen : MetaScreensTest {
 
 } // namespace
 
-// Guards against a wrong hint text, a hint on an unlocked photo, or a wrong affection mark.
-TEST_P(PhotoHint, LockHintNamesTenTimesTheLevel) {
+// Guards against a hint on an unlocked photo, and a locked photo promising a condition
+// that does not exist: with no title for its level there is no way to open it, and it says so.
+TEST_P(PhotoHint, LockHintNeverPromisesWhatCannotHappen) {
     const PhotoCase& c = GetParam();
     EXPECT_EQ(PhotoItemData("black", c.lockLevel).m_tips, c.tips);
     EXPECT_EQ(PhotoItemData("black", c.lockLevel).m_ImagePath, "black");
@@ -64,8 +64,7 @@ TEST_P(PhotoHint, LockHintNamesTenTimesTheLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhotoHint,
     ::testing::Values(PhotoCase{"Unlocked", -1, ""}, PhotoCase{"LevelZero", 0, ""},
-                      PhotoCase{"LevelOne", 1, "未解锁\n解锁条件：好感度达到 10"},
-                      PhotoCase{"LevelTwo", 2, "未解锁\n解锁条件：好感度达到 20"}),
+                      PhotoCase{"LevelWithoutATitle", 2, "未解锁\n还没有解锁它的方法"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Guards against a screen that shows somebody before anyone is chosen.
@@ -100,14 +99,14 @@ TEST_F(RolesScreen, AHeroineNotMetIsLockedAndCannotBeChosen) {
 TEST_F(RolesScreen, ChoosingAHeroineFillsTheInfoAndTheAlbum) {
     Choose(1);
     EXPECT_EQ(form->Info().m_Name->Text(), "蓝汐");
-    EXPECT_EQ(form->Info().m_Love->Text(), "好感度：35");
+    EXPECT_EQ(form->Info().m_Love->Text(), "好感度：15/20\u3000朋友");
     EXPECT_EQ(form->Info().m_Birthday->Text(), "生日：7月7日");
     EXPECT_EQ(form->Info().m_Hobby->Text(), "");
     EXPECT_EQ(form->CurSelectRoleId(), 1);
     EXPECT_EQ(Pictures(), (std::vector<std::string>{"photo_lanxi_1", "photo_lanxi_2", "black", "black"}));
     EXPECT_EQ(Album()->items[1].m_tips, "");
-    EXPECT_EQ(Album()->items[2].m_tips, "未解锁\n解锁条件：好感度达到 20");
-    EXPECT_EQ(Album()->items[3].m_tips, "未解锁\n解锁条件：好感度达到 30");
+    EXPECT_EQ(Album()->items[2].m_tips, "未解锁\n解锁条件：关系达到“好友”") << "photo i opens at level i";
+    EXPECT_EQ(Album()->items[3].m_tips, "未解锁\n解锁条件：关系达到“知己”");
     // The scroll back to the first photo settles on it, and it is drawn.
     EXPECT_EQ(Album()->context.SelectedIndex, 0);
     PhotoCell* first = Cell(0);
@@ -116,8 +115,8 @@ TEST_F(RolesScreen, ChoosingAHeroineFillsTheInfoAndTheAlbum) {
     EXPECT_FLOAT_EQ(first->PhotoImage()->Alpha(), 1);
 }
 
-// Guards against stepping past either end, or a locked photo's hint showing while it is
-// not the selected one.
+// Guards against stepping past either end, a locked photo drawn as a bare black box, or a
+// locked photo's hint showing while it is not the selected one.
 TEST_F(RolesScreen, PrevAndNextStepThroughThePhotosAndStopAtTheEnds) {
     Choose(1);
     Click(form->PrevButton());
@@ -130,16 +129,16 @@ TEST_F(RolesScreen, PrevAndNextStepThroughThePhotosAndStopAtTheEnds) {
     EXPECT_EQ(Album()->context.SelectedIndex, 3);
     PhotoCell* last = Cell(3);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->PhotoImage()->sprite, "black");
+    EXPECT_EQ(last->PhotoImage()->sprite, PhotoCell::LockedPicture);
     EXPECT_FLOAT_EQ(last->PhotoImage()->Alpha(), 1);
-    EXPECT_EQ(last->TipsText()->Text(), "未解锁\n解锁条件：好感度达到 30");
+    EXPECT_EQ(last->TipsText()->Text(), "未解锁\n解锁条件：关系达到“知己”");
 
     Click(form->PrevButton());
     app->StepSeconds(0.4f);
     EXPECT_EQ(Album()->context.SelectedIndex, 2);
     PhotoCell* locked = Cell(2);
     ASSERT_NE(locked, nullptr);
-    EXPECT_EQ(locked->TipsText()->Text(), "未解锁\n解锁条件：好感度达到 20");
+    EXPECT_EQ(locked->TipsText()->Text(), "未解锁\n解锁条件：关系达到“好友”");
     for (int i : Album()->VisibleIndices())
         if (i != 2) {
             EXPECT_FLOAT_EQ(Cell(i)->PhotoImage()->Alpha(), 0) << i;
@@ -164,13 +163,12 @@ TEST_F(RolesScreen, ReopeningShowsTheSameHeroineWithCurrentValues) {
     Choose(1);
     Click(form->CloseButton());
     EXPECT_FALSE(HasForm(UIFormId::RolesUI));
-    archive->GetRoleDataById(1)->LoveValue = 60;
-    archive->GetRoleDataById(1)->LoveLevel = 3;
+    ASSERT_TRUE(archive->AddLove(1, 45));  // 15 + 45: levels 2 and 3, 10 of the next 40
     app->Step();
     ASSERT_EQ(Open<RolesUILogic>(UIFormId::RolesUI), form);
     app->StepSeconds(0.5f);
     EXPECT_EQ(form->CurSelectRoleId(), 1);
-    EXPECT_EQ(form->Info().m_Love->Text(), "好感度：60");
+    EXPECT_EQ(form->Info().m_Love->Text(), "好感度：10/40\u3000知己");
     EXPECT_EQ(Pictures(), (std::vector<std::string>{"photo_lanxi_1", "photo_lanxi_2", "photo_lanxi_3", "photo_lanxi_4"}));
 }
 

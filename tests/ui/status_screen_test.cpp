@@ -201,27 +201,29 @@ TEST_F(StatusTest, EveryOpeningDrawsTheCurrentSaveAgain) {
     EXPECT_FLOAT_EQ(Slot(FightElementType::Water)->ExpBarTop()->fillAmount, 0.5f);
     EXPECT_FALSE(Heroine(2)->LockedMask()->ActiveSelf());
     EXPECT_EQ(TextOf(Heroine(2)->NameText()), "白诗音");
-    EXPECT_EQ(TextOf(Heroine(2)->LoveValueText()), "5");
+    EXPECT_EQ(TextOf(Heroine(2)->LoveValueText()), "5/10") << "her value against the mark of her next level";
     EXPECT_EQ(TextOf(Heroine(2)->LoveTitleText()), "初识");
 }
 
 // Guards against heroines the player has not met showing, or their slots staying hidden.
 TEST_F(StatusTest, KnownHeroinesShowTheirRecordsAndUnknownOnesTheLockedMask) {
-    NewSlot().RoleModels[0].LoveValue = 12;
+    NewSlot();
+    archive->AddLove(1, 8);
     OpenScreen();
     for (auto& [id, slot] : screen->RelationSlots()) {
         EXPECT_TRUE(slot->gameObject().ActiveSelf()) << id;
         EXPECT_EQ(slot->LockedMask()->ActiveSelf(), id != 1) << id;
     }
     EXPECT_EQ(TextOf(Heroine(1)->NameText()), "蓝汐");
-    EXPECT_EQ(TextOf(Heroine(1)->LoveValueText()), "12");
+    EXPECT_EQ(TextOf(Heroine(1)->LoveValueText()), "8/10");
     EXPECT_FALSE(Heroine(1)->Tips()->ActiveSelf());
 }
 
 // Guards against the hover tip showing the wrong heroine's numbers, the wrong spacing,
 // sitting away from the slot, or staying after the pointer leaves.
 TEST_F(StatusTest, HoverOverAKnownHeroineShowsHerAffectionAndTitleNextToTheSlot) {
-    NewSlot().RoleModels[0].LoveValue = 12;
+    NewSlot();
+    archive->AddLove(1, 8);
     archive->AddRole(2);
     OpenScreen();
     GameObject* tip = Heroine(2)->Tips();
@@ -230,7 +232,7 @@ TEST_F(StatusTest, HoverOverAKnownHeroineShowsHerAffectionAndTitleNextToTheSlot)
     const int hovers = Played("ui_hover");
     HoverOver(Heroine(2));
     ASSERT_TRUE(tip->ActiveSelf());
-    EXPECT_EQ(TextOf(tip->Find("Text")->GetComponent<Label>()), "当前好感度：5  当前关系：初识");
+    EXPECT_EQ(TextOf(tip->Find("Text")->GetComponent<Label>()), "当前好感度：5/10  当前关系：初识");
     SettleSounds();
     EXPECT_EQ(Played("ui_hover"), hovers + 1);
     const Vec2 slotAt = Heroine(2)->gameObject().GetComponent<RectTransform>()->PivotUi();
@@ -243,7 +245,7 @@ TEST_F(StatusTest, HoverOverAKnownHeroineShowsHerAffectionAndTitleNextToTheSlot)
 
     HoverOver(Heroine(1));
     ASSERT_TRUE(tip->ActiveSelf());
-    EXPECT_EQ(TextOf(tip->Find("Text")->GetComponent<Label>()), "当前好感度：12  当前关系：初识");
+    EXPECT_EQ(TextOf(tip->Find("Text")->GetComponent<Label>()), "当前好感度：8/10  当前关系：初识");
 }
 
 // Guards against the tip of a slot at either edge running off the screen.

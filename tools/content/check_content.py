@@ -191,14 +191,28 @@ def walk(start, where):
                 color[nxt] = 1; order.append(nxt); work.append((nxt, iter(succ(nxt))))
     def succ(i):
         nid = dlg[i][3]
+        if dlg[i][2].startswith("?"):
+            return branch_targets(i)
         ch = parse_rule(i)
         return [t for _, t in ch] if ch else ([nid] if nid > 0 else [])
     visit(start)
     return order
 
+BRANCH_RE = re.compile(r"^(choice:\d+=\d+|love:\d+>=-?\d+|top:\d+|met:\d+)$")
+
+def branch_targets(i):
+    """A '?' rule: its targets and NextId (taken when no condition holds, 0 ends)."""
+    out = []
+    for piece in dlg[i][2][1:].split(","):
+        parts = piece.split("|")
+        if len(parts) != 2 or not BRANCH_RE.match(parts[0]) or not INT_RE.match(parts[1]):
+            err("dialog %d: branch %r is not condition|lineId" % (i, piece)); continue
+        out.append(int(parts[1]))
+    return out + ([dlg[i][3]] if dlg[i][3] > 0 else [])
+
 def parse_rule(i):
     rule = dlg[i][2]
-    if rule == "":
+    if rule == "" or rule.startswith("?"):
         return []
     out = []
     for piece in rule.split(","):
@@ -276,21 +290,26 @@ for i in sorted(dlg):
     if bg: picture(bg, ["background"], where)
     for p in (l, m, r):
         if p and p != "null": picture(p, ["portrait"], where)
-    if fx not in ("", "AddLove"):
-        err("%s: OnEnd %r has no effect class" % (where, fx))
+    for one in (fx.split(";") if fx else []):
+        if not re.match(r"^AddLove(:\d+:[+-]?\d+)?$", one):
+            err("%s: OnEnd %r is not AddLove or AddLove:<girlId>:<n>" % (where, one))
 
 # portrait / background state where branches rejoin
 for s in seg_order:
     if segs[s][5] != "Dialog" or segs[s][1] not in dlg:
         continue
     def succ(i):
+        if dlg[i][2].startswith("?"):
+            return branch_targets(i)
         ch = parse_rule(i)
         return [t for _, t in ch] if ch else ([dlg[i][3]] if dlg[i][3] > 0 else [])
     entry = {segs[s][1]: {("", "", "", "")}}
-    # forward propagation in id order is enough: lines only point forward in our tables
-    todo = sorted(i for i in dlg if i // 100 == s)
-    for i in todo:
-        if i not in entry: continue
+    # states flow along every edge until nothing changes (branch lines jump back to
+    # where the story rejoins, so id order is not enough)
+    todo = [segs[s][1]]
+    while todo:
+        i = todo.pop()
+        if i not in dlg: continue
         who, text, rule, nid, _a, bg, l, m, r, fx = dlg[i]
         out = set()
         for st in entry[i]:
@@ -299,8 +318,9 @@ for s in seg_order:
                 if v: st[k] = v
             out.add(tuple(st))
         for t in succ(i):
-            if t <= i: warn("dialog %d: goes back to %d" % (i, t))
+            before = len(entry.get(t, ()))
             entry.setdefault(t, set()).update(out)
+            if len(entry[t]) != before: todo.append(t)
     for i, sts in entry.items():
         if len(sts) > 1 and i in dlg:
             differ = [k for k in range(4) if len({st[k] for st in sts}) > 1]

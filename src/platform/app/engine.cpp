@@ -5,14 +5,24 @@
 #include "platform/services/data_table_store.h"
 #include "platform/services/resource_loader.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace hs {
 namespace {
-Engine* g_current = nullptr;
+// Every live engine, oldest first; the newest is the current one. Engines may die in
+// any order, so the current one is taken again from what is left, never remembered.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    const auto& live = LiveEngines();
+    return live.empty() ? nullptr : live.back();
+}
 
 Engine::Engine(EngineOptions options)
     : random(options.seed), world(*this), m_options(std::move(options)) {
@@ -22,8 +32,7 @@ Engine::Engine(EngineOptions options)
     resources = std::make_unique<ResourceLoader>(m_options.contentRoot);
     dataTables = std::make_unique<DataTableStore>(*resources, events);
     Add<InputQueue>();
-    m_previous = g_current;
-    g_current = this;
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -33,7 +42,8 @@ Engine::~Engine() {
     events.Clear();
     // Services go in reverse order; the world (and its objects) after them.
     while (!m_services.empty()) m_services.pop_back();
-    if (g_current == this) g_current = m_previous;
+    auto& live = LiveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void Engine::AddPhase(FramePhase phase, PhaseFn fn) { m_phases.emplace_back(phase, std::move(fn)); }

@@ -125,7 +125,6 @@ private:
     bool m_shutdown = false;
     bool m_background = false;
     bool m_backgroundFramePending = false;
-    Engine* m_previous = nullptr;
 };
 
 } // namespace hs

@@ -11,7 +11,7 @@
 namespace hs {
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerUp, PointerMove, TextInput, TextEditing, KeyDown, FocusLost, FocusGained };
+    enum class Kind { PointerDown, PointerUp, PointerMove, TextInput, TextEditing, KeyDown, FocusLost, FocusGained, Wheel };
     InputEvent() = default;
     InputEvent(Kind k) : kind(k) {}  // NOLINT: implicit on purpose
     InputEvent(Kind k, Vec2 p, int id = 0) : kind(k), position(p), pointerId(id) {}
@@ -20,7 +20,13 @@ struct InputEvent {
     int pointerId = 0;    // 0 the mouse, else a finger
     std::string text;     // TextInput / TextEditing
     int key = 0;          // SDL keycode for KeyDown
+    float wheel = 0;      // Wheel: notches, positive away from the player (scrolls up)
 };
+
+// The keys the game reads (their SDL keycodes).
+namespace Keys {
+inline constexpr int Return = 13, Escape = 27, Space = 32, KeypadEnter = 0x40000058;
+}
 
 class InputQueue : public Service {
 public:

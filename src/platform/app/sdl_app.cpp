@@ -115,6 +115,17 @@ void SdlApp::PumpEvents() {
                 in->Push(ie);
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (in && e.wheel.y != 0) {
+                InputEvent ie{InputEvent::Kind::Wheel};
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                ie.position = ToCanvas(m_win->window, m_win->renderer, float(mx), float(my));
+                const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+                ie.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+                in->Push(ie);
+            }
+            break;
         case SDL_TEXTINPUT:
             if (in) { InputEvent ie{InputEvent::Kind::TextInput}; ie.text = e.text.text; in->Push(ie); }
             break;

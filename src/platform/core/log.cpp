@@ -62,7 +62,8 @@ void Log::OpenFile(const std::string& folder) {
         s.file = std::make_shared<spdlog::logger>("heartspell-file", sink);
         s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         s.file->set_level(spdlog::level::debug);
-        s.file->flush_on(spdlog::level::warn);
+        // Every line reaches the disk as it is written: a crash must not lose the trail.
+        s.file->flush_on(spdlog::level::trace);
         s.filePath = path;
     } catch (const std::exception& e) {
         s.file.reset();

@@ -5,6 +5,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -312,6 +313,154 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance) 
     hit.point = ToVec(cb.point);
     hit.normal = ToVec(cb.normal);
     hit.distance = cb.fraction * reach;
+    hit.collider = c;
+    hit.rigidbody = c->AttachedRigidbody();
+    hit.bodyType = c->BodyKind();
+    return hit;
+}
+
+namespace {
+
+// Distance along unit `d` from `o` at which a point first comes within `reach` of `c`;
+// negative when never. A start inside counts only when moving inwards (at 0).
+float SweepToCircle(b2Vec2 o, b2Vec2 d, b2Vec2 c, float reach) {
+    const b2Vec2 m = o - c;
+    const float b = b2Dot(m, d);
+    const float cc = b2Dot(m, m) - reach * reach;
+    if (cc <= 0) return b < 0 ? 0.0f : -1.0f;
+    if (b >= 0) return -1;
+    const float disc = b * b - cc;
+    if (disc < 0) return -1;
+    return -b - std::sqrt(disc);
+}
+
+// The same for a segment a-b grown by `reach` (a capsule).
+float SweepToSegment(b2Vec2 o, b2Vec2 d, b2Vec2 a, b2Vec2 b, float reach) {
+    const b2Vec2 e = b - a;
+    const float len = e.Length();
+    if (len < b2_epsilon) return SweepToCircle(o, d, a, reach);
+    const b2Vec2 u = (1.0f / len) * e;
+    b2Vec2 n{-u.y, u.x};
+    float side = b2Dot(o - a, n);
+    if (side < 0) { n = -n; side = -side; }
+    float best = -1;
+    auto keep = [&best](float t) { if (t >= 0 && (best < 0 || t < best)) best = t; };
+    const float along0 = b2Dot(o - a, u);
+    if (side <= reach) {
+        // Starting within reach of the line: touching the flat part already.
+        if (along0 >= 0 && along0 <= len) return b2Dot(d, n) < 0 ? 0.0f : -1.0f;
+    } else {
+        const float toward = -b2Dot(d, n);
+        if (toward > 0) {
+            const float t = (side - reach) / toward;
+            const float along = along0 + t * b2Dot(d, u);
+            if (along >= 0 && along <= len) keep(t);
+        }
+    }
+    keep(SweepToCircle(o, d, a, reach));
+    keep(SweepToCircle(o, d, b, reach));
+    return best;
+}
+
+class SweepQuery : public b2QueryCallback {
+public:
+    b2Vec2 origin{}, dir{};
+    float radius = 0, reach = 0;
+    b2Fixture* fixture = nullptr;
+    float best = 0;
+    b2Vec2 normal{};
+
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->IsSensor() || !ColliderOf(f)) return true;
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        const b2Shape* shape = f->GetShape();
+        const int children = shape->GetChildCount();
+        for (int i = 0; i < children; ++i) Test(f, xf, *shape, i);
+        return true;
+    }
+
+private:
+    void Keep(b2Fixture* f, float t, b2Vec2 surface) {
+        if (t < 0 || t > reach || (fixture && t >= best)) return;
+        fixture = f;
+        best = t;
+        b2Vec2 n = origin + t * dir - surface;
+        if (n.Normalize() < b2_epsilon) n = -dir;
+        normal = n;
+    }
+    void Test(b2Fixture* f, const b2Transform& xf, const b2Shape& shape, int child) {
+        switch (shape.GetType()) {
+        case b2Shape::e_circle: {
+            const auto& c = static_cast<const b2CircleShape&>(shape);
+            const b2Vec2 centre = b2Mul(xf, c.m_p);
+            const float t = SweepToCircle(origin, dir, centre, c.m_radius + radius);
+            if (t >= 0) {
+                // The surface point nearest the touching centre lies on the line between them.
+                b2Vec2 away = origin + t * dir - centre;
+                if (away.Normalize() < b2_epsilon) away = -dir;
+                Keep(f, t, centre + c.m_radius * away);
+            }
+            return;
+        }
+        case b2Shape::e_edge:
+        case b2Shape::e_chain: {
+            b2EdgeShape edge;
+            if (shape.GetType() == b2Shape::e_chain) static_cast<const b2ChainShape&>(shape).GetChildEdge(&edge, child);
+            else edge = static_cast<const b2EdgeShape&>(shape);
+            const b2Vec2 a = b2Mul(xf, edge.m_vertex1), b = b2Mul(xf, edge.m_vertex2);
+            const float t = SweepToSegment(origin, dir, a, b, radius);
+            if (t >= 0) {
+                const b2Vec2 p = origin + t * dir;
+                const b2Vec2 e = b - a;
+                const float l2 = b2Dot(e, e);
+                const float s = l2 > 0 ? b2Clamp(b2Dot(p - a, e) / l2, 0.0f, 1.0f) : 0.0f;
+                Keep(f, t, a + s * e);
+            }
+            return;
+        }
+        default: {
+            b2CircleShape ball;
+            ball.m_radius = radius;
+            b2ShapeCastInput in;
+            in.proxyA.Set(&shape, child);
+            in.proxyB.Set(&ball, 0);
+            in.transformA = xf;
+            in.transformB.Set(origin, 0);
+            in.translationB = reach * dir;
+            b2ShapeCastOutput out;
+            if (b2ShapeCast(&out, &in)) Keep(f, out.lambda * reach, out.point);
+            return;
+        }
+        }
+    }
+};
+
+} // namespace
+
+CircleCastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance) {
+    CircleCastHit2D hit;
+    const float len = direction.Length();
+    if (!(len > 0) || !std::isfinite(len) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return hit;
+    if (!(distance > 0) || !(radius >= 0) || !std::isfinite(radius)) return hit;
+    const float reach = std::isfinite(distance) ? distance : kLongRay;
+    SyncTransforms();
+    SweepQuery q;
+    q.origin = {origin.x, origin.y};
+    q.dir = {direction.x / len, direction.y / len};
+    q.radius = radius;
+    q.reach = reach;
+    const b2Vec2 end = q.origin + reach * q.dir;
+    b2AABB box;
+    box.lowerBound = b2Min(q.origin, end) - b2Vec2(radius, radius);
+    box.upperBound = b2Max(q.origin, end) + b2Vec2(radius, radius);
+    m_world->QueryAABB(&q, box);
+    if (!q.fixture) return hit;
+    Collider2D* c = ColliderOf(q.fixture);
+    hit.hit = true;
+    hit.distance = q.best;
+    hit.centroid = ToVec(q.origin + q.best * q.dir);
+    hit.normal = ToVec(q.normal);
+    hit.point = hit.centroid - hit.normal * radius;
     hit.collider = c;
     hit.rigidbody = c->AttachedRigidbody();
     hit.bodyType = c->BodyKind();

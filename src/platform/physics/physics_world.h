@@ -67,6 +67,13 @@ struct RaycastHit2D {
     explicit operator bool() const { return hit; }
 };
 
+// A circle swept along a line: `centroid` is where the circle's centre is when it first
+// touches `collider`, `point` where the two touch, `normal` points from the hit surface
+// towards the circle.
+struct CircleCastHit2D : RaycastHit2D {
+    Vec2 centroid{};
+};
+
 class PhysicsWorld : public Service {
 public:
     // Registers the Physics phase and the component types on the engine.
@@ -95,6 +102,15 @@ public:
     // A zero direction hits nothing.
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction,
                          float distance = std::numeric_limits<float>::infinity());
+
+    // First non-sensor collider that a circle of `radius` meets when swept from `origin`
+    // along `direction` (need not be unit length); `distance` is how far the centre
+    // travels. Shapes the circle already overlaps at the start are hit at distance 0
+    // only when it moves into them; moving out of one, it is passed (a cast that starts
+    // on a wall after a bounce goes on). Circles and edges are exact; polygons go
+    // through Box2D's shape cast. Cost: one tree query plus one test per nearby shape.
+    CircleCastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction,
+                               float distance = std::numeric_limits<float>::infinity());
 
     // Moves bodies of objects that game code moved and attaches waiting colliders.
     void SyncTransforms();

@@ -1,5 +1,7 @@
 #include "platform/render/font.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 
 #include <SDL.h>
@@ -156,6 +158,18 @@ SDL_Texture* FontLibrary::Texture(const GlyphRef& g, std::uint32_t rgb) {
     return tex;
 }
 
+void FontLibrary::SetKeepTogether(const std::vector<std::string>& words) {
+    std::vector<std::u32string> decoded;
+    for (const std::string& w : words)
+        if (CountCodePoints(w) >= 2) decoded.push_back(DecodeUtf8(w));
+    // Longer words first, so a long name is looked for before a short one inside it.
+    std::sort(decoded.begin(), decoded.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    decoded.erase(std::unique(decoded.begin(), decoded.end()), decoded.end());
+    if (decoded == m_keepTogether) return;
+    m_keepTogether = std::move(decoded);
+    ++m_generation;
+}
+
 TextLayout FontLibrary::Layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight, float scale) {
     TextLayout out;
     out.scale = scale;
@@ -172,7 +186,7 @@ TextLayout FontLibrary::Layout(std::string_view text, const TextStyle& style, fl
         adv[i] = refs[i]->advance;
     }
     const float boxW = boxWidth * scale, boxH = boxHeight * scale;
-    out.lines = BreakLines(cps, adv, style.wrap ? boxW : 0);
+    out.lines = BreakLines(cps, adv, style.wrap ? boxW : 0, &m_keepTogether);
     out.lineHeight = static_cast<float>(LineSkip(px, style.bold)) * std::max(0.1f, style.lineSpacing);
     const float fontH = static_cast<float>(LineSkip(px, style.bold));
     out.height = out.lines.empty() ? 0 : out.lineHeight * static_cast<float>(out.lines.size() - 1) + fontH;

@@ -62,6 +62,11 @@ public:
     // device px per canvas px.
     TextLayout Layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight, float scale);
 
+    // Words that line breaking keeps on one line where it can (names); every layout
+    // made afterwards honours them (labels lay out again).
+    void SetKeepTogether(const std::vector<std::string>& words);
+    const std::vector<std::u32string>& KeepTogether() const { return m_keepTogether; }
+
     // Does the font have a glyph for this character?
     bool HasGlyph(char32_t c);
     // The glyph's texture for the current renderer (made on first use): white for tinting,
@@ -82,6 +87,7 @@ private:
     void EnsureOpen();
 
     std::string m_bytes, m_path;
+    std::vector<std::u32string> m_keepTogether;
     bool m_tried = false;
     std::uint64_t m_generation = 1;
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;

@@ -34,6 +34,21 @@ bool CanBreakBefore(std::u32string_view t, std::size_t i) {
     if (IsSpace(prev)) return true;
     return IsCjk(cur) || IsCjk(prev);
 }
+
+// A character that counts as one on a line: not a space, not a mark that leans on it.
+bool IsLetter(char32_t c) { return !IsSpace(c) && !IsClosingPunctuation(c) && !IsOpeningPunctuation(c) && c != '\n'; }
+
+// inside[i]: a break before i would split one of the words.
+std::vector<bool> WordInsides(std::u32string_view text, const std::vector<std::u32string>* words) {
+    std::vector<bool> inside(text.size() + 1, false);
+    if (!words) return inside;
+    for (const std::u32string& w : *words) {
+        if (w.size() < 2) continue;
+        for (std::size_t at = text.find(w); at != std::u32string_view::npos; at = text.find(w, at + 1))
+            for (std::size_t k = at + 1; k < at + w.size(); ++k) inside[k] = true;
+    }
+    return inside;
+}
 } // namespace
 
 std::u32string DecodeUtf8(std::string_view s) {
@@ -107,6 +122,7 @@ bool IsClosingPunctuation(char32_t c) {
     case U'，': case U'。': case U'！': case U'？': case U'；': case U'：': case U'、':
     case U'）': case U'」': case U'』': case U'》': case U'〉': case U'】': case U'〕':
     case U'…': case U'”': case U'’': case U'．': case U'～':
+    case U'·': case U'］': case U'〗': case U'‼': case U'⁉': case U'〜': case U'・':
     case ',': case '.': case '!': case '?': case ';': case ':': case ')': case ']': case '}':
         return true;
     default:
@@ -117,24 +133,27 @@ bool IsClosingPunctuation(char32_t c) {
 bool IsOpeningPunctuation(char32_t c) {
     switch (c) {
     case U'（': case U'「': case U'『': case U'《': case U'〈': case U'【': case U'〔':
-    case U'“': case U'‘': case '(': case '[': case '{':
+    case U'“': case U'‘': case U'［': case U'〖': case '(': case '[': case '{':
         return true;
     default:
         return false;
     }
 }
 
-std::vector<LineSpan> BreakLines(std::u32string_view text, const std::vector<float>& advances, float maxWidth) {
+std::vector<LineSpan> BreakLines(std::u32string_view text, const std::vector<float>& advances, float maxWidth,
+                                 const std::vector<std::u32string>* keepTogether) {
     std::vector<LineSpan> lines;
     const std::size_t n = text.size();
+    const std::vector<bool> inside = WordInsides(text, keepTogether);
+    auto canBreak = [&](std::size_t i) { return !inside[i] && CanBreakBefore(text, i); };
     auto adv = [&](std::size_t i) { return i < advances.size() ? advances[i] : 0.0f; };
-    auto push = [&](std::size_t b, std::size_t e) {
-        std::size_t last = e;
-        while (last > b && IsSpace(text[last - 1])) --last;
+    auto widthOf = [&](std::size_t b, std::size_t e) {
+        while (e > b && IsSpace(text[e - 1])) --e;
         float w = 0;
-        for (std::size_t k = b; k < last; ++k) w += adv(k);
-        lines.push_back({static_cast<int>(b), static_cast<int>(e), w});
+        for (std::size_t k = b; k < e; ++k) w += adv(k);
+        return w;
     };
+    auto push = [&](std::size_t b, std::size_t e) { lines.push_back({static_cast<int>(b), static_cast<int>(e), widthOf(b, e)}); };
     std::size_t start = 0, i = 0;
     float width = 0;
     std::size_t lastBreak = 0;  // 0: none on this line (a break at `start` is no break)
@@ -147,7 +166,7 @@ std::vector<LineSpan> BreakLines(std::u32string_view text, const std::vector<flo
             lastBreak = 0;
             continue;
         }
-        if (i > start && CanBreakBefore(text, i)) lastBreak = i;
+        if (i > start && canBreak(i)) lastBreak = i;
         const float w = adv(i);
         if (maxWidth > 0 && i > start && width + w > maxWidth && !IsSpace(c)) {
             std::size_t b = lastBreak > start ? lastBreak : 0;
@@ -170,6 +189,25 @@ std::vector<LineSpan> BreakLines(std::u32string_view text, const std::vector<flo
         ++i;
     }
     if (start < n || lines.empty() || (n > 0 && text[n - 1] == '\n')) push(start, n);
+
+    // A paragraph does not end on a lone character: the line before gives up a few of its
+    // own, as long as the rules allow the earlier break and the last line still fits.
+    if (maxWidth > 0 && lines.size() >= 2) {
+        LineSpan& last = lines.back();
+        LineSpan& prev = lines[lines.size() - 2];
+        const auto lb = static_cast<std::size_t>(last.begin), pb = static_cast<std::size_t>(prev.begin);
+        int letters = 0;
+        for (std::size_t k = lb; k < n; ++k) letters += IsLetter(text[k]) ? 1 : 0;
+        const bool wrapped = prev.end == last.begin && lb > 0 && text[lb - 1] != '\n';
+        if (wrapped && letters == 1)
+            for (std::size_t b = lb - 1; b > pb; --b) {
+                if (!canBreak(b)) continue;
+                if (widthOf(b, n) > maxWidth) break;
+                prev = {prev.begin, static_cast<int>(b), widthOf(pb, b)};
+                last = {static_cast<int>(b), last.end, widthOf(b, n)};
+                break;
+            }
+    }
     return lines;
 }
 

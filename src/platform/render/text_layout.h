@@ -5,6 +5,9 @@
 // Latin words, and at '\n'; closing punctuation (，。！？；：、）」』》…” and ASCII
 // ,.!?;:) ) never starts a line — the character before it is pulled down with it — and
 // opening brackets never end one. A word wider than the line breaks where it must.
+// A paragraph's last line never holds a lone character where an earlier break can give
+// it company, and the words to keep together (names) are not split where the line can
+// break elsewhere.
 //
 // Layouts are made once per text/size/width and then drawn as often as needed;
 // showing only the first n characters (the dialogue reveal) reuses the same layout.
@@ -40,8 +43,9 @@ struct LineSpan {
 };
 
 // Greedy line breaking of `text` whose characters advance by `advances` (same length).
-// maxWidth <= 0 means no wrapping (only '\n' breaks).
-std::vector<LineSpan> BreakLines(std::u32string_view text, const std::vector<float>& advances, float maxWidth);
+// maxWidth <= 0 means no wrapping (only '\n' breaks). `keepTogether`: words not to split.
+std::vector<LineSpan> BreakLines(std::u32string_view text, const std::vector<float>& advances, float maxWidth,
+                                 const std::vector<std::u32string>* keepTogether = nullptr);
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };

@@ -108,6 +108,7 @@ void Button::Load(const nlohmann::json& j) {
     fields::ReadString(j, "pressedSprite", pressedSprite, where);
     fields::ReadString(j, "disabledSprite", disabledSprite, where);
     fields::ReadFloat(j, "pressScale", pressScale, where);
+    fields::ReadBool(j, "cancel", cancel, where);
 }
 
 void Toggle::SetIsOn(bool on) {

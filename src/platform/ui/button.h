@@ -9,7 +9,9 @@
 //   JSON: {"type": "Button", "interactable": true, "target": "child/path",
 //          "transition": "tint" | "sprites" | "none",
 //          "normalColor": c, "highlightedColor": c, "pressedColor": c, "disabledColor": c,
-//          "highlightedSprite": s, "pressedSprite": s, "disabledSprite": s, "pressScale": 1}
+//          "highlightedSprite": s, "pressedSprite": s, "disabledSprite": s, "pressScale": 1,
+//          "cancel": false}
+// A "cancel" button (a panel's close, a dialog's cancel) is what Escape presses.
 //
 // Toggle: a button that flips isOn and shows its "graphic" child only while on.
 //   JSON: {"type": "Toggle", "isOn": false, "graphic": "Checkmark", ...Button keys}
@@ -39,6 +41,7 @@ public:
     float pressScale = 1;    // the object's scale while pressed (the style's bounce: 0.97)
     std::string highlightedSprite, pressedSprite, disabledSprite;
     std::string targetPath;  // child holding the target graphic; empty: this object
+    bool cancel = false;     // Escape presses it when its panel is on top
 
     bool IsInteractable() const;  // own flag and the canvas groups above
     void SetInteractable(bool on) { interactable = on; }

@@ -66,6 +66,12 @@ void ListView::SetScrollPosition(float px) {
     onScrolled.Invoke(m_scroll);
 }
 
+void ListView::ScrollBy(float px) {
+    StopScrolling();
+    m_velocity = 0;
+    SetScrollPosition(m_scroll - px);
+}
+
 void ListView::StopScrolling() {
     m_velocity = 0;
     if (m_tween) engine().tweens.Kill(m_tween);

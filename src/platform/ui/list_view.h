@@ -82,6 +82,8 @@ public:
 
     float ScrollPosition() const { return m_scroll; }
     void SetScrollPosition(float px);
+    // A mouse wheel: `px` canvas px towards the first cell (negative: towards the last).
+    void ScrollBy(float px);
     float MaxScroll() const;
     // The scroll position that puts cell i at `alignment` (0 head, 0.5 middle, 1 tail).
     float PositionOfIndex(int index, float alignment = 0) const;

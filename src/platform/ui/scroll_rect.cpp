@@ -37,6 +37,12 @@ void ScrollRect::SetScrollOffset(Vec2 offset) {
     onValueChanged.Invoke(m_offset);
 }
 
+void ScrollRect::ScrollBy(float px) {
+    StopMovement();
+    if (vertical) SetScrollOffset({m_offset.x, m_offset.y - px});
+    else if (horizontal) SetScrollOffset({m_offset.x - px, m_offset.y});
+}
+
 void ScrollRect::Layout(const UiFrame& frame) {
     m_viewSize = {std::fabs(frame.local.w), std::fabs(frame.local.h)};
     RectTransform* c = Content();

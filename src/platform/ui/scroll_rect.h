@@ -31,6 +31,9 @@ public:
     // 0 at the start, 1 at the end, per axis.
     Vec2 NormalizedPosition() const;
     void StopMovement() { m_velocity = {}; }
+    // A mouse wheel: `px` canvas px towards the start (negative: towards the end), on
+    // the vertical axis, or the horizontal one when that is the only one.
+    void ScrollBy(float px);
     RectTransform* Content() const;
 
     void OnBeginDrag(const PointerEventData&) override;

@@ -454,6 +454,20 @@ void UiSystem::HandlePointer(const InputEvent& e) {
     m_activePointer = -1;
 }
 
+void UiSystem::HandleWheel(const InputEvent& e) {
+    if (e.wheel == 0) return;
+    for (GameObject* o = HitTest(e.position, nullptr); o; o = o->Parent()) {
+        if (auto* sr = o->GetComponent<ScrollRect>(); sr && sr->Enabled()) {
+            sr->ScrollBy(e.wheel * wheelStep);
+            return;
+        }
+        if (auto* lv = o->GetComponent<ListView>(); lv && lv->Enabled()) {
+            lv->ScrollBy(e.wheel * wheelStep);
+            return;
+        }
+    }
+}
+
 void UiSystem::InputPhase() {
     m_wentDown = m_wentUp = false;
     m_keys.clear();
@@ -473,8 +487,9 @@ void UiSystem::InputPhase() {
         case K::PointerDown:
         case K::PointerUp: HandlePointer(e); break;
         case K::KeyDown:
-            m_keys.push_back(e.key);
+            // A key typed into a field is the field's, not a page turn or a panel's close.
             if (InputField* f = FocusedField()) f->HandleInput(e);
+            else m_keys.push_back(e.key);
             break;
         case K::TextInput:
         case K::TextEditing:
@@ -484,6 +499,7 @@ void UiSystem::InputPhase() {
             if (InputField* f = FocusedField()) f->Deactivate();
             break;
         case K::FocusGained: break;
+        case K::Wheel: HandleWheel(e); break;
         }
     }
 }

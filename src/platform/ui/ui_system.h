@@ -15,7 +15,8 @@
 // (receivesPointer) or PointerArea rectangle holds the point. Each notification then goes
 // to the nearest object from the hit one up through its parents with a PointerHandler
 // that takes it (HandledPointerEvents). One pointer at a time: while a finger or the mouse
-// is down, other pointers are ignored.
+// is down, other pointers are ignored. The mouse wheel goes to the nearest ScrollRect or
+// ListView at or above the object under the pointer.
 #include "platform/app/engine.h"
 #include "platform/app/input.h"
 #include "platform/ui/pointer.h"
@@ -37,7 +38,7 @@ public:
     bool PointerWentUp() const { return m_wentUp; }
     bool PointerHeld() const { return m_held; }
     Vec2 PointerPosition() const { return m_pointer; }  // screen px (y down)
-    // Key presses of this frame (SDL keycodes).
+    // Key presses of this frame (SDL keycodes) that no focused input field took.
     const std::vector<int>& KeysDown() const { return m_keys; }
 
     // The topmost object that takes the pointer at a screen point (y down), or null.
@@ -60,11 +61,15 @@ public:
 
     // How far a press moves before it becomes a drag, canvas px.
     float dragThreshold = 10;
+    // How far one notch of the mouse wheel scrolls a list, canvas px.
+    float wheelStep = 120;
 
 private:
     struct Item;
     void Collect(std::vector<Item>& items);
     void HandlePointer(const InputEvent& e);
+    // The wheel scrolls the nearest scroll view or list under the pointer.
+    void HandleWheel(const InputEvent& e);
     GameObject* HitTest(Vec2 screenPoint, std::vector<GameObject*>* all);
     void SetHover(GameObject* hit, PointerEventData& data);
     PointerEventData MakeData(Vec2 screen) const;

@@ -1,5 +1,6 @@
 #include "platform/core/event_bus.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,8 +30,8 @@ TEST_F(Bus, EventTypesHaveDistinctStableIds) {
 
 // Guards against delivery out of subscription order.
 TEST_F(Bus, HandlersRunInSubscriptionOrder) {
-    bus.On<Ping>([&](const void*, const Ping& p) { seen.push_back("a" + std::to_string(p.value)); });
-    bus.On<Ping>([&](const void*, const Ping& p) { seen.push_back("b" + std::to_string(p.value)); });
+    bus.On<Ping>([&](const void*, const Ping& p) { seen.push_back(fmt::format("a{}", p.value)); });
+    bus.On<Ping>([&](const void*, const Ping& p) { seen.push_back(fmt::format("b{}", p.value)); });
     bus.Fire<Ping>(this, 1);
     bus.Fire<Ping>(this, 2);
     bus.Dispatch();

@@ -166,6 +166,42 @@ INSTANTIATE_TEST_SUITE_P(Physics, Rays, ::testing::Values(
     RayCase{"ZeroDirectionHitsNothing", {0, 0}, {0, 0}, false, {}, {}, BodyType::Static}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Guards against a swept circle being treated as a thin ray (stopping its centre on a
+// surface instead of a radius away), missing what it only grazes, sticking to a wall it
+// starts on while moving away, or hitting switched-off bodies.
+struct CastCase { const char* name; Vec2 origin; Vec2 dir; bool hit; Vec2 centroid; Vec2 normal; BodyType kind; };
+class Casts : public PhysicsTest, public ::testing::WithParamInterface<CastCase> {};
+TEST_P(Casts, StopTheCircleWhereItFirstTouches) {
+    Make({{"name", "wall"}, {"position", {6.5, 0}},
+          {"components", {{{"type", "EdgeCollider2D"}, {"points", {{0, -10}, {0, 5}}}}}}});
+    Make(Body("bubble", {0, 3}, "Kinematic", Circle(0.5f)));
+    Make(Body("box", {-4, 0}, "Static", {{"type", "BoxCollider2D"}, {"size", {2, 2}}}));
+    Make(Body("off", {0, -3}, "Kinematic", Circle(0.5f), {{"simulated", false}}));
+    const CastCase& c = GetParam();
+    const CircleCastHit2D h = physics->CircleCast(c.origin, 0.5f, c.dir);
+    ASSERT_EQ(h.hit, c.hit);
+    if (!c.hit) return;
+    EXPECT_NEAR(h.centroid.x, c.centroid.x, 1e-2f);
+    EXPECT_NEAR(h.centroid.y, c.centroid.y, 1e-2f);
+    EXPECT_NEAR(h.normal.x, c.normal.x, 2e-2f);
+    EXPECT_NEAR(h.normal.y, c.normal.y, 2e-2f);
+    EXPECT_EQ(h.bodyType, c.kind);
+    // The touching point lies a radius from the centre, against the normal.
+    EXPECT_NEAR(Vec2::Distance(h.point, h.centroid), 0.5f, 1e-3f);
+    EXPECT_NEAR(h.distance, Vec2::Distance(c.origin, c.centroid), 1e-2f);
+}
+INSTANTIATE_TEST_SUITE_P(Physics, Casts, ::testing::Values(
+    CastCase{"WallStopsTheCentreARadiusShort", {0, 0}, {1, 0}, true, {6.0f, 0}, {-1, 0}, BodyType::Static},
+    CastCase{"BubbleHeadOn", {0, 0}, {0, 1}, true, {0, 2.0f}, {0, -1}, BodyType::Kinematic},
+    // A ray along x = 0.9 misses the bubble (radius 0.5); the circle still catches it.
+    CastCase{"BubbleGrazedOffCentre", {0.9f, 0}, {0, 1}, true, {0.9f, 3 - 0.43589f}, {0.9f, -0.43589f}, BodyType::Kinematic},
+    CastCase{"BoxThroughShapeCast", {0, 0}, {-1, 0}, true, {-2.5f, 0}, {1, 0}, BodyType::Static},
+    // Touching the wall and moving away from it, as a cast after a bounce does.
+    CastCase{"LeavesTheWallItStartsOn", {6.0f, 0}, {-1, 0}, true, {-2.5f, 0}, {1, 0}, BodyType::Static},
+    CastCase{"SwitchedOffBodyIsNotThere", {0, -1}, {0, -1}, false, {}, {}, BodyType::Static},
+    CastCase{"ZeroDirectionHitsNothing", {0, 0}, {0, 0}, false, {}, {}, BodyType::Static}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Guards against game code moving an object while its body stays behind.
 TEST_F(PhysicsTest, MovedObjectsCarryTheirBodies) {
     GameObject* bubble = Make(Body("bubble", {0, 3}, "Kinematic", Circle(0.5f)));

@@ -10,12 +10,14 @@ using namespace hs;
 
 namespace {
 
-// Lines of `text` broken at `width` with every character one unit wide.
-std::vector<std::string> Break(const std::string& text, float width) {
+// Lines of `text` broken at `width` with every character one unit wide, keeping `names` whole.
+std::vector<std::string> Break(const std::string& text, float width, const std::vector<std::string>& names = {}) {
     const std::u32string cps = DecodeUtf8(text);
     const std::vector<float> adv(cps.size(), 1.0f);
+    std::vector<std::u32string> keep;
+    for (const std::string& n : names) keep.push_back(DecodeUtf8(n));
     std::vector<std::string> out;
-    for (const LineSpan& l : BreakLines(cps, adv, width))
+    for (const LineSpan& l : BreakLines(cps, adv, width, &keep))
         out.push_back(EncodeUtf8(std::u32string_view(cps).substr(static_cast<std::size_t>(l.begin),
                                                                  static_cast<std::size_t>(l.end - l.begin))));
     return out;
@@ -40,7 +42,7 @@ TEST_P(LineBreakTest, BreaksWhereTheRulesAllow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineBreakTest,
     ::testing::Values(
-        BreakCase{"BetweenAnyChineseCharacters", "一二三四五六七", 3, {"一二三", "四五六", "七"}},
+        BreakCase{"BetweenAnyChineseCharacters", "一二三四五六七八", 3, {"一二三", "四五六", "七八"}},
         BreakCase{"CommaPullsThePreviousCharacterDown", "一二，三四", 2, {"一", "二，", "三四"}},
         BreakCase{"FullStopAtTheEdgeTakesItsCharacter", "我们走吧。好", 4, {"我们走", "吧。好"}},
         BreakCase{"TwoClosingMarksTakeTheCharacterBeforeBoth", "一二三」。", 3, {"一二", "三」。"}},
@@ -49,11 +51,46 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"SpacesHangAtTheLineEnd", "ab cd", 2, {"ab ", "cd"}},
         BreakCase{"LongWordIsCutWhereItMust", "abcdefgh", 3, {"abc", "def", "gh"}},
         BreakCase{"AsciiPunctuationStaysWithItsWord", "abc def.", 7, {"abc ", "def."}},
-        BreakCase{"MixedLatinAndChinese", "我爱SDL游戏", 4, {"我爱", "SDL游", "戏"}},
+        BreakCase{"MixedLatinAndChinese", "我爱SDL游戏吧", 4, {"我爱", "SDL游", "戏吧"}},
         BreakCase{"NewlineAlwaysBreaks", "一\n二", 10, {"一", "二"}},
         BreakCase{"NoWidthOnlyNewlines", "一二三四", 0, {"一二三四"}},
         BreakCase{"PunctuationAloneOverhangs", "。。。", 1, {"。。。"}},
-        BreakCase{"EmptyTextIsOneEmptyLine", "", 5, {""}}),
+        BreakCase{"EmptyTextIsOneEmptyLine", "", 5, {""}},
+        // A paragraph's last line keeps company: the line before gives up a character.
+        BreakCase{"LoneLastCharacterGetsCompany", "一二三四五六七", 3, {"一二三", "四五", "六七"}},
+        BreakCase{"LoneCharacterWithItsFullStop", "一二三四五六七。", 3, {"一二三", "四五", "六七。"}},
+        BreakCase{"TwoLinesBalanceTheirEnd", "一二三四五", 4, {"一二三", "四五"}},
+        BreakCase{"LoneCharacterStaysWhenTheRulesForbid", "一二「三四」", 3, {"一二", "「三", "四」"}},
+        BreakCase{"LoneCharacterStaysWhenTheLastLineWouldNotFit", "一二三」。", 3, {"一二", "三」。"}},
+        BreakCase{"NewlineEndsAParagraphThatMayEndShort", "一二三\n四", 3, {"一二三", "四"}},
+        BreakCase{"FullWidthIndentStaysOnTheFirstLine", "\u3000\u3000一二三四", 4, {"\u3000\u3000一二", "三四"}},
+        // The middle dot of names and titles never starts a line.
+        BreakCase{"MiddleDotNeverStartsALine", "序章一二·星辉", 4, {"序章一", "二·星辉"}},
+        BreakCase{"NewOpeningBracketsNeverEndALine", "一二［三〖四", 3, {"一二", "［三", "〖四"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NameCase {
+    const char* name;
+    std::string text;
+    float width;
+    std::vector<std::string> lines;
+};
+
+class KeepNamesTest : public ::testing::TestWithParam<NameCase> {};
+
+// Guards against a name the tables know split over two lines when the line could break
+// before it, while a name longer than the line still breaks where it must.
+TEST_P(KeepNamesTest, NamesStayWhole) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(Break(c.text, c.width, {"白诗音", "星辉魔法学院"}), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepNamesTest,
+    ::testing::Values(NameCase{"NameMovesToTheNextLine", "我看见白诗音了吗", 4, {"我看见", "白诗音", "了吗"}},
+                      NameCase{"AcademyNameKeptWhole", "来到星辉魔法学院吧", 6, {"来到", "星辉魔法学院", "吧"}},
+                      NameCase{"NameLongerThanTheLineBreaksWhereItMust", "星辉魔法学院", 4, {"星辉魔法", "学院"}},
+                      NameCase{"LoneCharacterFixKeepsTheNameWhole", "一二白诗音五", 5, {"一二", "白诗音五"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ClosingMarkTest : public ::testing::TestWithParam<const char*> {};
@@ -70,7 +107,7 @@ TEST_P(ClosingMarkTest, NeverStartsALine) {
 
 INSTANTIATE_TEST_SUITE_P(Marks, ClosingMarkTest,
                          ::testing::Values("，", "。", "！", "？", "；", "：", "、", "）", "」", "』", "》", "…", "”", ",", ".",
-                                           "!", "?", ";", ":", ")"));
+                                           "!", "?", ";", ":", ")", "·", "］", "〗", "‼", "⁉", "〜", "・"));
 
 // Guards against broken UTF-8 (names typed through an IME, table texts) crashing or
 // leaking invalid bytes into the UI.

@@ -233,3 +233,33 @@ INSTANTIATE_TEST_SUITE_P(Axes, ListAxisTest, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Vertical" : "Horizontal"); });
 
 } // namespace
+
+namespace {
+
+// Guards the mouse wheel on a list: a notch away scrolls towards the first cell, towards
+// the player towards the last, clamped at both ends, over a cell as over empty room, and
+// a wheel outside the list leaves it where it is.
+TEST_F(ListViewTest, TheWheelScrollsTheListUnderThePointer) {
+    list->UpdateContents(Items(30));
+    app->Step();
+    auto wheel = [&](float notches, Vec2 at) {
+        InputEvent e{InputEvent::Kind::Wheel, at};
+        e.wheel = notches;
+        Input().Push(e);
+        app->Step();
+    };
+    const Vec2 centre{540, 960};  // over a cell
+    wheel(-2, centre);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 2 * engine->Get<UiSystem>()->wheelStep);
+    wheel(1, centre);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), engine->Get<UiSystem>()->wheelStep);
+    wheel(5, centre);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 0) << "scrolled past the first cell";
+    wheel(-1000, centre);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), list->MaxScroll());
+    const float end = list->ScrollPosition();
+    wheel(3, {20, 20});  // beside the list
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), end);
+}
+
+} // namespace

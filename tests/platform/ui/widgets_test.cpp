@@ -14,6 +14,7 @@
 #include "platform/ui/ui_tweens.h"
 
 #include <SDL_keycode.h>
+#include <fmt/format.h>
 
 #include <string>
 #include <vector>
@@ -244,7 +245,7 @@ TEST_F(UiTest, ScaleAndScreenToLocal) {
 TEST_F(UiTest, VerticalLayoutStacksChildrenInOrder) {
     nlohmann::json kids = nlohmann::json::array();
     for (int i = 0; i < 3; ++i)
-        kids.push_back({{"name", "E" + std::to_string(i)}, {"rect", {{"size", {100, 80 + 20 * i}}}}});
+        kids.push_back({{"name", fmt::format("E{}", i)}, {"rect", {{"size", {100, 80 + 20 * i}}}}});
     GameObject* root = Build(CanvasNode(
         "C", 0,
         {{{"name", "Content"},

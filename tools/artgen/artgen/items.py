@@ -301,3 +301,41 @@ def logo(d):
     o.append(path("M280,440 L720,440 L700,470 L720,500 L280,500 L300,470 Z", fill=P.ROYAL, stroke="#FFFFFF", stroke_width=4))
     o.append(text(500, 484, "HEART  SPELL", 34, "#FFFFFF", family="DejaVu Sans", weight="bold", letter_spacing="6"))
     return o
+
+
+def locked_photo(d, w=720, h=960):
+    """What the album shows for a photo not yet earned: the photo's own cream frame around a
+    frosted night pane, a gold padlock in the middle and a few stars, so it reads as "to come"."""
+    rng_stars = [(90, 140, 3), (610, 180, 2.4), (150, 760, 2.2), (560, 820, 3), (640, 520, 2), (80, 470, 2.4),
+                 (300, 110, 1.8), (470, 880, 1.8), (380, 230, 2.2), (230, 640, 1.6)]
+    pane = d.lin([(0, P.INDIGO), (0.6, P.ROYAL), (1, P.NIGHT)], 0, 0, 0.3, 1)
+    o = [rect(0, 0, w, h, "#FFF7EA"), rect(24, 24, w - 48, h - 48, pane, rx=18)]
+    o.append(rect(24, 24, w - 48, h - 48, d.rad([(0, "#FFFFFF", 0.18), (1, "#FFFFFF", 0)], 0.5, 0.42, 0.6), rx=18))
+    # a soft lattice, like frosted glass
+    for k in range(1, 8):
+        o.append(path(f"M24,{24 + k * 114} L{w - 24},{24 + k * 114 - 200}", stroke="#FFFFFF", stroke_width=2, opacity=0.07))
+    for x, y, r in rng_stars:
+        o.append(circle(x, y, r, "#FFFFFF", opacity=0.75))
+    for x, y, r in ((140, 300, 16), (590, 690, 20), (600, 330, 12), (130, 850, 12)):
+        o.append(sparkle(x, y, r, "#FFF2C0", opacity=0.85))
+    # the padlock, with a faint heart behind it; high in the pane, as the album writes its hint across the middle
+    cx, cy = w / 2, 215
+    o.append(circle(cx, cy, 210, d.rad([(0, P.GOLD, 0.35), (1, P.GOLD, 0)])))
+    o.append(path(heart_path(cx, cy - 10, 300), fill="#FFFFFF", opacity=0.08))
+    shackle = f"M{f(cx - 70)},{f(cy - 10)} L{f(cx - 70)},{f(cy - 70)} A70,70 0 0 1 {f(cx + 70)},{f(cy - 70)} L{f(cx + 70)},{f(cy - 10)}"
+    o.append(path(shackle, stroke="#6E5F86", stroke_width=34, stroke_linecap="round"))
+    o.append(path(shackle, stroke="#E4DAF7", stroke_width=20, stroke_linecap="round"))
+    body = d.lin([(0, P.lighten(P.GOLD, 0.35)), (0.55, P.GOLD), (1, P.GOLD_DEEP)], 0, 0, 0, 1)
+    o.append(rect(cx - 110, cy - 20, 220, 170, body, rx=34, stroke="#7A5A1A", stroke_width=6))
+    o.append(path(f"M{f(cx - 90)},{f(cy + 6)} L{f(cx + 90)},{f(cy + 6)}", stroke="#FFFFFF", stroke_width=6, opacity=0.5,
+                  stroke_linecap="round"))
+    o.append(path(heart_path(cx, cy + 60, 60), fill=P.ROSE, stroke="#7A5A1A", stroke_width=4))
+    o.append(rect(cx - 6, cy + 84, 12, 34, "#7A5A1A", rx=6))
+    for k, x in enumerate((w / 2 - 90, w / 2, w / 2 + 90)):
+        o.append(poly(star_points(x, 760 - (k % 2) * 16, 22 if k % 2 else 16, 9 if k % 2 else 7), P.GOLD, opacity=0.85))
+    # the same finish as every photo: cream border, gold line, a star in the corner
+    o.append(rect(9, 9, w - 18, h - 18, "none", rx=24, stroke="#FFF7EA", stroke_width=18))
+    o.append(rect(0, 0, w, h, "none", stroke="#FFF7EA", stroke_width=24))
+    o.append(rect(18, 18, w - 36, h - 36, "none", rx=18, stroke=P.GOLD, stroke_width=3, opacity=0.8))
+    o.append(sparkle(w - 54, 54, 18, P.GOLD))
+    return o

@@ -19,13 +19,18 @@ from .cast import OVERRIDES, find
 from .character import EXPRESSIONS, POSES, draw_figure, draw_robot, expression_for, pose_for
 from .photos import photo
 from .scenery import vignette
-from .scenes import SCENES, scene_for
+from .scenes import SCENE_WORDS, SCENES, scene_for
+from . import places
 from .svg import Doc, circle, group, rect
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 TOOL = os.path.join(ROOT, "tools", "artgen")
 OUT = os.path.join(ROOT, "Assets", "Res", "Img")
 BUILD = os.path.join(ROOT, "build", "artgen")
+
+# the later scenes replace or add to the first ones, for backgrounds and album photos alike
+SCENES.update(places.SCENES)
+SCENE_WORDS[:0] = places.SCENE_WORDS
 
 SIZES = {"background": (1080, 1920), "portrait": (600, 1000), "head": (256, 256), "photo": (720, 960)}
 
@@ -70,7 +75,8 @@ def build_background(name, desc):
     # a scene named for another time of day gets a tint over it
     text_ = (name + " " + desc).lower()
     if fn not in (SCENES.get("library_night"), SCENES.get("dorm_night"), SCENES.get("forest_night"),
-                  SCENES.get("clocktower_night"), SCENES.get("festival_night"), SCENES.get("stage")):
+                  SCENES.get("clocktower_night"), SCENES.get("festival_night"), SCENES.get("stage")) \
+            and fn not in places.SCENES.values():  # the later scenes paint their own hour
         if any(w in text_ for w in ("night", "夜")):
             d.add(rect(0, 0, 1080, 1920, "#1E1A50", opacity=0.5))
         elif any(w in text_ for w in ("sunset", "dusk", "黄昏", "傍晚", "夕阳")) and fn is not SCENES.get("lake_sunset"):
@@ -101,8 +107,14 @@ def build_portrait(name, desc):
         happy = any(w in (name + desc) for w in ("happy", "开心", "欢呼", "^^"))
         d.add(draw_robot(d, "happy" if happy else "normal"))
     else:
-        d.add(draw_figure(d, entry["look"], expr, pose))
+        # half-body: the figure is drawn larger and cut at the thighs, so the face reads at phone size
+        s = HALF_BODY_SCALE
+        d.add(group(draw_figure(d, entry["look"], expr, pose),
+                    transform=f"translate({300 - 300 * s:.1f},{28 - 30 * s:.1f}) scale({s})"))
     return d
+
+
+HALF_BODY_SCALE = 1.55
 
 
 def build_head(name, desc):
@@ -169,6 +181,11 @@ def build_other(name, desc):
         for p in items.logo(d):
             d.add(p)
         return d
+    if name == "photo_locked":
+        d = Doc(720, 960, prefix="q")
+        for p in items.locked_photo(d):
+            d.add(p)
+        return d
     if name == "robot":
         d = Doc(600, 1000, prefix="r")
         d.add(draw_robot(d, "normal"))
@@ -180,6 +197,9 @@ def build_other(name, desc):
 
 BUILDERS = {"background": build_background, "portrait": build_portrait, "head": build_head, "photo": build_photo,
             "other": build_other}
+
+
+MAX_BYTES = 300_000  # one picture in the repository
 
 
 def quantise_available():
@@ -197,6 +217,10 @@ def convert(name, svg_path, png_out, quant):
             r.check_returncode()
         if r.returncode == 99:
             shutil.copyfile(tmp, png_out)
+        elif os.path.getsize(png_out) > MAX_BYTES:
+            # busy scenes: half the dithering keeps them under the size limit with no visible banding
+            subprocess.run(["pngquant", "--force", "--strip", "--speed", "1", "--quality", "70-95", "--floyd=0.5",
+                            "--output", png_out, tmp], check=True)
     else:
         shutil.copyfile(tmp, png_out)
     return name

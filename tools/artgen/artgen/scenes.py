@@ -7,7 +7,7 @@ import math
 
 from . import palette as P
 from .scenery import (arch_window, bookshelf, bubble_float, candy_float, checker_floor, cloud, floor_boards, glow,
-                      heart, lantern, magic_circle, milky_way, moon, person_silhouette, petals, rect_window, round_tree,
+                      heart, lantern, magic_circle, milky_way, moon, petals, rect_window, round_tree,
                       sakura_tree, silhouette_towers, sky, stars, vignette)
 from .svg import circle, ellipse, f, group, path, poly, rect, sparkle, star_points
 
@@ -381,7 +381,7 @@ def clocktower_night(d, rng):
     return o
 
 
-def cafeteria(d, rng):
+def cafeteria(d, rng, crowd=()):
     o = [rect(0, 0, W, H, d.lin([(0, "#FFF0DC"), (1, "#F6DCC0")], 0, 0, 0, 1))]
     # stained glass windows
     glass = ["#F29BB5", "#9CCBF0", "#F2C46D", "#9ED9C7", "#B9A7E6"]
@@ -410,11 +410,9 @@ def cafeteria(d, rng):
         else:
             o.append(circle(x, 870, 34, "#E8B070", stroke="#8A5A2A", stroke_width=3))
             o.append(circle(x, 870, 14, "#F6E0C0"))
-    # students
-    for i, x in enumerate((160, 420, 700, 930)):
-        o.append(person_silhouette(x, 1230, 1.1, ["#6B4FA0", "#3E6FB0", "#B84E74", "#4A5A8A"][i]))
-    # long tables in front
+    # long tables in front, the students between them and the counter
     o.append(floor_boards(d, 1160, 1920, 540, "#D0A07A"))
+    o += crowd
     o.append(path("M80,1320 L1000,1320 L1080,1500 L0,1500 Z", fill="#B8825A", stroke="#6A4028", stroke_width=5))
     for x, c in ((200, "#FFFFFF"), (480, "#FFFFFF"), (800, "#FFFFFF")):
         o.append(ellipse(x, 1400, 80, 26, c, stroke="#C8B8A8", stroke_width=3))
@@ -548,7 +546,7 @@ def forest_night(d, rng, moonlit=False):
     return o
 
 
-def festival_night(d, rng):
+def festival_night(d, rng, crowd=()):
     o = [sky(d, "night")]
     o.append(stars(d, rng, 80, 0, 0, W, 800, 4))
     for (x, y, r, c) in ((260, 300, 180, "#FFB0D0"), (800, 220, 220, "#B0E0FF"), (640, 560, 140, "#FFE08A")):
@@ -585,10 +583,7 @@ def festival_night(d, rng):
         x = -20 + 1120 * t
         y = (1 - t) ** 2 * 560 + 2 * (1 - t) * t * 660 + t * t * 560
         o.append(poly([(x - 18, y), (x + 18, y), (x, y + 40)], ["#F29BB5", "#9CCBF0", "#F2C46D", "#9ED9C7"][i % 4]))
-    # the crowd
-    for i in range(9):
-        x = 60 + i * 120 + rng.uniform(-20, 20)
-        o.append(person_silhouette(x, 1420 + (i % 2) * 40, 1.3, "#2A2040", "#1A1430"))
+    o += crowd
     o.append(vignette(d, strength=0.3))
     return o
 

@@ -1,0 +1,34 @@
+// The log file on disk.
+#include "platform/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace hs {
+namespace {
+
+// Guards against a crash losing the trail: every line, information included, is in
+// game.log as soon as it is written, not only after a warning or at exit.
+TEST(LogFileTest, EveryLineReachesTheFileAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("hs-log-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Log::OpenFile(dir.string());
+    auto onDisk = [&] {
+        std::ifstream in(dir / "game.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Log::Info("first information line {0}", 1);
+    EXPECT_NE(onDisk().find("first information line 1"), std::string::npos);
+    Log::Info("second information line {0}", 2);
+    EXPECT_NE(onDisk().find("second information line 2"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace hs
