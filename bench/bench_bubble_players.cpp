@@ -11,14 +11,17 @@
 // each pull, the careless one a third of that; a pull takes a few frames either way.
 //
 // Games per player: HS_BUBBLE_GAMES (default 1000). HS_BUBBLE_PACE="rows,shots,rowsPerMove"
-// tries another pace than the shipped scene's (for tuning). Run from the repository root.
+// tries another pace than the shipped scene's (for tuning); HS_BUBBLE_MISSES=1 prints
+// every shot that did not rest in its marked cell. Run from the repository root.
 #include "bubble/AimGuide.h"
 #include "bubble/BubbleControls.h"
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleGameUILogic.h"
 #include "bubble/FlyBubble.h"
 #include "bubble/ProcedureBubbleGameScene.h"
+#include "bubble/StageBubble.h"
 #include "bubble/StageNode.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "game/Game.h"
 #include "platform/app/headless_app.h"
 #include "platform/app/input.h"
@@ -192,6 +195,20 @@ GameResult PlayOne(Session& s, bool aiming, std::mt19937& rng) {
         StageNode* marked = w.MarkedCell();
         const int markedRow = marked ? marked->Row : -1, markedCol = marked ? marked->Col : -1;
         const std::int32_t landingsBefore = m.LandingCount;
+        const AimTrace before = TraceAim(*s.engine->Get<PhysicsWorld>(), m, w.LaunchPoint(), w.FlyDirection);
+        const std::size_t standingBefore = m.StageBubbles().size();
+        std::string near;
+        if (std::getenv("HS_BUBBLE_MISSES") && before.centres.size() > 1)
+            for (StageBubble* b : m.StageBubbles()) {
+                const Vec2 p = b->gameObject().Position();
+                if (Vec2::Distance(p, before.centres.back()) < 1.05f) {
+                    char buf[160];
+                    std::snprintf(buf, sizeof buf, " [(%d,%d) at (%.3f,%.3f) wiping %d sim %d]", b->StageNode->Row,
+                                  b->StageNode->Col, p.x, p.y, b->Wiping() ? 1 : 0,
+                                  b->gameObject().GetComponent<Rigidbody2D>()->Simulated() ? 1 : 0);
+                    near += buf;
+                }
+            }
         s.Push(InputEvent::Kind::PointerUp, pull);
         frame();
         if (w.InHand()) continue;  // no guide in this drag: the bubble stayed
@@ -200,6 +217,14 @@ GameResult PlayOne(Session& s, bool aiming, std::mt19937& rng) {
         if (m.LandingCount != landingsBefore && marked) {
             ++r.marked;
             if (m.LastLandingRow == markedRow && m.LastLandingCol == markedCol) ++r.markedHit;
+            else if (std::getenv("HS_BUBBLE_MISSES"))
+                std::printf("miss: aim (%.4f, %.4f) marked (%d,%d) landed (%d,%d) guide end (%.3f, %.3f) rest (%.3f, %.3f) "
+                            "bubbles %zu -> %zu fly %d\n",
+                            c.dir.x, c.dir.y, markedRow, markedCol, m.LastLandingRow, m.LastLandingCol, before.centres.back().x,
+                            before.centres.back().y, m.GetFlyBubble()->gameObject().Position().x,
+                            m.GetFlyBubble()->gameObject().Position().y, standingBefore, m.StageBubbles().size(), m.FlyCount);
+            if (m.LastLandingRow != markedRow || m.LastLandingCol != markedCol)
+                if (std::getenv("HS_BUBBLE_MISSES")) std::printf("   near:%s\n", near.c_str());
         }
     }
     r.seconds = m.EndResult() ? GameConstant::GameSeconds - lastTime : GameConstant::GameSeconds;

@@ -10,6 +10,7 @@
 #include "player/Install.h"
 #include "shell/FormsInstall.h"
 #include "shell/Procedures.h"
+#include "shell/SaveNoticeDialogs.h"
 #include "story/Install.h"
 #include "ui/GuideMask.h"
 #include "ui/InstallScreensMain.h"
@@ -37,6 +38,7 @@ std::unique_ptr<Engine> CreateGame(const GameOptions& options) {
     e.Add<EntityManager>();
     InstallForms(e, options.audio);
     InstallPlayer(e);
+    InstallSaveNotices(e);
 
     InstallShellProcedures(e.procedures);
     InstallStory(e);

@@ -518,6 +518,9 @@ bool LinkGameManager::Reshuffle() {
     m_movesDirty = true;
     m_idle = 0;
     HideHint();
+    // A board too small or too plain to deal well may match by itself now: let the
+    // fill clear and refill it, and the next look starts from there.
+    if (!ok && !noMatchYet()) StartFill();
     return ok;
 }
 

@@ -8,6 +8,8 @@
 #include "player/JsonFileSettingHelper.h"
 #include "player/Rows.h"
 #include "player/SaveFileNames.h"
+#include "player/SaveNoticeEvent.h"
+#include "player/SlotFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,12 @@
 
 namespace hs {
 namespace fs = std::filesystem;
+
+namespace {
+fs::path NativePath(const std::string& utf8) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+} // namespace
 
 ArchiveComponent::ArchiveComponent() : ArchiveComponent(Engine::Current()) {}
 ArchiveComponent::ArchiveComponent(Engine& engine) : ArchiveComponent(&engine) {}
@@ -42,6 +50,29 @@ bool ArchiveComponent::Ready(const char* operation) const {
 std::string ArchiveComponent::PlayerSettingName(std::string_view slotName) { return SlotSettingName(slotName); }
 
 // ---------------------------------------------------------------------------------
+// Telling the player
+
+void ArchiveComponent::Notify(SaveNoticeKind kind, std::string slotName, const std::string& keptAside, std::size_t count) {
+    EventBus* events = Events();
+    if (!events) return;
+    const std::string file = keptAside.empty() ? std::string() : NativePath(keptAside).filename().string();
+    events->Fire<SaveNoticeEvent>(this, kind, std::move(slotName), file, count);
+}
+
+// Once when writing starts to fail, once when it works again; not at every change between.
+bool ArchiveComponent::NoteWrite(bool ok, bool& failing, const std::string& slotName) {
+    if (!ok && !failing) Notify(SaveNoticeKind::SaveFailed, slotName, {});
+    if (ok && failing) Notify(SaveNoticeKind::SaveWorksAgain, slotName, {});
+    failing = !ok;
+    return ok;
+}
+
+JsonFileSettingHelper* ArchiveComponent::Files() const {
+    SettingStore* store = Store();
+    return store ? dynamic_cast<JsonFileSettingHelper*>(store->Helper()) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------
 // The slot list
 
 void ArchiveComponent::LoadArchiveInfo() {
@@ -56,6 +87,24 @@ void ArchiveComponent::LoadArchiveInfo() {
         m_archiveInfo = ArchiveInfo();
         return;
     }
+    // A list of the wrong shape reads as an empty list, which would hide every slot and be
+    // written over by the next new one: look at its shape first.
+    if (JsonFileSettingHelper* files = Files()) {
+        const std::string path = files->FilePathOf(ArchiveInfoSettingName);
+        std::string text;
+        std::vector<std::pair<std::string, ArchiveBaseInfo>> kept;
+        if (ReadWholeFile(path, text)) {
+            const std::string problem = SlotListProblem(text, kept);
+            if (!problem.empty()) {
+                const std::string aside = CopyFileAside(path, text);
+                m_keepListFile = aside.empty();
+                m_archiveInfo = ArchiveInfo();
+                for (auto& [key, header] : kept) m_archiveInfo.Datas.Add(key, std::move(header));
+                RebuildArchiveInfo(problem, aside);
+                return;
+            }
+        }
+    }
     if (auto info = store->GetObject<ArchiveInfo>(ArchiveInfoSettingName)) {
         m_archiveInfo = std::move(*info);
         // The key is the name everywhere; a header that disagrees takes its key.
@@ -66,56 +115,34 @@ void ArchiveComponent::LoadArchiveInfo() {
             }
         return;
     }
+    // Unreadable: the helper has moved it aside, or could not.
     m_archiveInfo = ArchiveInfo();
-    if (store->HasSetting(ArchiveInfoSettingName)) {
-        // Could not even be moved aside: leave it for a person, and write no list over it.
-        Log::Error("The save slot list file is unreadable and stays as it is; new slots are not written.");
-        m_keepListFile = true;
-        return;
-    }
-    RecoverArchiveInfo();
+    m_keepListFile = store->HasSetting(ArchiveInfoSettingName);
+    RebuildArchiveInfo("cannot be read", m_keepListFile ? std::string() : Files() ? Files()->LastKeptAside() : std::string());
 }
 
-// The list file was unreadable (and is kept aside): the slots are still there as files,
-// so list them again rather than make every save vanish from the screen.
-void ArchiveComponent::RecoverArchiveInfo() {
-    SettingStore* store = Store();
-    auto* helper = store ? dynamic_cast<JsonFileSettingHelper*>(store->Helper()) : nullptr;
-    if (!helper) return;
-    struct Found {
-        std::string name;
-        fs::file_time_type time;
-    };
-    std::vector<Found> found;
-    std::error_code ec;
-    const std::string& folder = helper->m_filePath;
-    const std::string& suffix = helper->m_filePathSuffix;
-    const fs::path folderPath(std::u8string(reinterpret_cast<const char8_t*>(folder.data()), folder.size()));
-    for (fs::directory_iterator it(folderPath, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::u8string u8 = it->path().filename().u8string();
-        const std::string file(u8.begin(), u8.end());
-        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
-        const auto setting = SettingNameOfFileStem(std::string_view(file).substr(0, file.size() - suffix.size()));
-        if (!setting || *setting == ArchiveInfoSettingName) continue;
-        const auto slot = SlotNameOfSetting(*setting);
-        if (!slot) continue;
-        found.push_back({*slot, it->last_write_time(ec)});
+// The list was unusable (and is kept aside, or left as it is): the slots are still there
+// as files, so list them again rather than make every save vanish from the screen.
+void ArchiveComponent::RebuildArchiveInfo(const std::string& problem, const std::string& keptAside) {
+    std::size_t found = 0;
+    if (JsonFileSettingHelper* files = Files())
+        for (FoundSlot& f : FindSlotFiles(*files)) {
+            if (m_archiveInfo.Datas.ContainsKey(f.name)) continue;
+            ArchiveBaseInfo header(f.name);
+            header.SaveTime = FormatSaveTime(f.modified);
+            m_archiveInfo.Datas.Add(f.name, std::move(header));
+            ++found;
+        }
+    if (m_keepListFile) {
+        // Could not even be kept aside: leave it for a person, and write no list over it.
+        Log::Error("The save slot list file {0} and stays as it is; {1} slots are listed from their files, and new slots are not written.",
+                   problem, m_archiveInfo.Datas.Count());
+    } else {
+        Log::Warning("The save slot list file {0}; it is kept aside as '{1}', and the list was rebuilt: {2} slots, {3} found again from their files.",
+                     problem, keptAside, m_archiveInfo.Datas.Count(), found);
+        SaveArchiveInfo();
     }
-    if (found.empty()) return;
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
-    for (const Found& f : found) {
-        ArchiveBaseInfo header(f.name);
-        // Through the clocks' distance from now: older C++ libraries (the web build's)
-        // have no file_clock::to_sys.
-        const auto when = std::chrono::system_clock::to_time_t(
-            std::chrono::system_clock::now() +
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(f.time - std::filesystem::file_time_type::clock::now()));
-        header.SaveTime = FormatSaveTime(when);
-        m_archiveInfo.Datas.Add(f.name, std::move(header));
-    }
-    Log::Warning("The save slot list was rebuilt from {0} slot files.", found.size());
-    SaveArchiveInfo();
+    Notify(SaveNoticeKind::ListRebuilt, {}, keptAside, m_archiveInfo.Datas.Count());
 }
 
 bool ArchiveComponent::SaveArchiveInfo() {
@@ -128,7 +155,7 @@ bool ArchiveComponent::SaveArchiveInfo() {
         Log::Error("SaveArchiveInfo: there is no setting store.");
         return false;
     }
-    return store->SetObject(ArchiveInfoSettingName, m_archiveInfo);
+    return NoteWrite(store->SetObject(ArchiveInfoSettingName, m_archiveInfo), m_listWriteFailing, {});
 }
 
 // ---------------------------------------------------------------------------------
@@ -149,20 +176,54 @@ void ArchiveComponent::LoadPlayerInfo(std::string_view playerInfoKey) {
     m_keepSlotFile = false;
     const std::string setting = PlayerSettingName(m_playerKey);
     SettingStore* store = Store();
+    JsonFileSettingHelper* files = Files();
     std::shared_ptr<PlayerInfo> model;
     if (store && store->HasSetting(setting)) {
         model = store->GetObject<PlayerInfo>(setting);
+        const std::string aside = files ? files->LastKeptAside() : std::string();
         if (!model) {
             Log::Error("Save slot '{0}' could not be read; it starts anew.", m_playerKey);
             // Normally the bad file has been moved aside; if it is still there, leave it be.
             m_keepSlotFile = store->HasSetting(setting);
+            Notify(SaveNoticeKind::SlotRestarted, m_playerKey, aside);
+        } else if (!aside.empty()) {
+            Notify(SaveNoticeKind::SlotMended, m_playerKey, aside);
         }
+    } else if (files) {
+        model = ReadPlainSlotFile(*files);
     }
     if (!model) model = std::make_shared<PlayerInfo>(PlayerInfo::InitPlayerModel());
     // Pointers into the model are taken only once it sits where it will stay.
     Adopt(std::move(model));
     m_loveLevelUps.clear();  // another save's news
     SavePlayerInfo();
+}
+
+// A slot file left in the plain layout ("Alice.json" for "Alice") is the slot's save when
+// its own file is missing: read it, keep it untouched, and save under the slot's file.
+std::shared_ptr<PlayerInfo> ArchiveComponent::ReadPlainSlotFile(JsonFileSettingHelper& files) {
+    if (!IsPlainSlotFileName(m_playerKey)) return nullptr;
+    const std::string plain = files.m_filePath + m_playerKey + files.m_filePathSuffix;
+    std::error_code ec;
+    if (plain == files.FilePathOf(PlayerSettingName(m_playerKey)) || !fs::is_regular_file(NativePath(plain), ec)) return nullptr;
+    std::string text, error;
+    std::shared_ptr<PlayerInfo> model;
+    if (ReadWholeFile(plain, text, &error)) {
+        std::string_view body = text;
+        if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+        bool lossy = false;
+        model = std::static_pointer_cast<PlayerInfo>(ObjectTypeOf<PlayerInfo>().ToObject(body, lossy));
+    }
+    const std::string saved = files.FilePathOf(PlayerSettingName(m_playerKey));
+    if (model) {
+        Log::Info("Save slot '{0}' was read from '{1}'; it is saved as '{2}' from now on, and '{1}' stays as it is.",
+                  m_playerKey, plain, saved);
+    } else {
+        Log::Error("Save slot '{0}' could not be read from '{1}' ({2}); that file stays as it is and the slot starts anew.",
+                   m_playerKey, plain, error.empty() ? "not a save" : error);
+        Notify(SaveNoticeKind::SlotRestarted, m_playerKey, plain);
+    }
+    return model;
 }
 
 bool ArchiveComponent::SavePlayerInfo() {
@@ -179,7 +240,26 @@ bool ArchiveComponent::SavePlayerInfo() {
         Log::Error("SavePlayerInfo: there is no setting store.");
         return false;
     }
-    return store->SetObject(PlayerSettingName(m_playerKey), *m_player_model);
+    const std::string setting = PlayerSettingName(m_playerKey);
+    bool ok;
+    if (SlotNameIsHashed(m_playerKey)) {
+        // Its file name cannot give the name back: the file keeps it inside.
+        struct Named {
+            const PlayerInfo* model;
+            const std::string* name;
+        };
+        static const ObjectType named{"PlayerInfo", nullptr,
+                                      [](const void* p) {
+                                          const auto* n = static_cast<const Named*>(p);
+                                          return SlotFileTextWithName(*n->model, *n->name);
+                                      },
+                                      nullptr};
+        const Named n{m_player_model.get(), &m_playerKey};
+        ok = store->SetObject(setting, named, &n);
+    } else {
+        ok = store->SetObject(setting, *m_player_model);
+    }
+    return NoteWrite(ok, m_slotWriteFailing, m_playerKey);
 }
 
 // ---------------------------------------------------------------------------------

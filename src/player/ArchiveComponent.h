@@ -17,7 +17,9 @@
 
 namespace hs {
 
+class JsonFileSettingHelper;
 class SettingStore;
+enum class SaveNoticeKind;
 
 class ArchiveComponent : public Service {
 public:
@@ -38,16 +40,20 @@ public:
     void InitArchiveComponent() {}
 
     // The slot list from its file, or an empty one (nothing written). A list file that
-    // cannot be read is kept aside and the list is rebuilt from the slot files found.
+    // is unusable in any way (unreadable, not JSON, the wrong shape, entries without a
+    // name) is kept aside once and the list is rebuilt: the good entries it had, then
+    // every slot file found. The player is told (SaveNoticeEvent).
     void LoadArchiveInfo();
     // False (logged) when the write failed; the old file then stays.
     bool SaveArchiveInfo();
 
     // Makes this slot current: its model from its file, or a new model written at once.
-    // A slot file that cannot be read is kept aside and the slot starts anew. A name
-    // that is not UTF-8 is mended first, as AddNewArchive mends it.
+    // A slot file that cannot be read is kept aside and the slot starts anew (the player
+    // is told). With no file of its own, a plain-layout "<name>.json" is read instead
+    // and left as it is. A name that is not UTF-8 is mended first, as AddNewArchive does.
     void LoadPlayerInfo(std::string_view playerInfoKey);
     // Writes the current model; false (logged) when there is none or the write failed.
+    // The first failure and the first success after it are told to the player.
     bool SavePlayerInfo();
     bool HasPlayer() const { return m_player_model != nullptr; }
 
@@ -95,9 +101,13 @@ private:
     SettingStore* Store() const;
     EventBus* Events() const;
     bool Ready(const char* operation) const;
+    JsonFileSettingHelper* Files() const;
     void Adopt(std::shared_ptr<PlayerInfo> model);
-    void RecoverArchiveInfo();
+    std::shared_ptr<PlayerInfo> ReadPlainSlotFile(JsonFileSettingHelper& files);
+    void RebuildArchiveInfo(const std::string& problem, const std::string& keptAside);
     void CountMiniGame(MiniGameType type);
+    void Notify(SaveNoticeKind kind, std::string slotName, const std::string& keptAside, std::size_t count = 0);
+    bool NoteWrite(bool ok, bool& failing, const std::string& slotName);
 
     Engine* m_engine;
     // Set when the slot's file could neither be read nor moved aside: the model then
@@ -105,6 +115,9 @@ private:
     bool m_keepSlotFile = false;
     bool m_keepListFile = false;  // the same for the slot list
     std::vector<LoveLevelUp> m_loveLevelUps;
+    // The last write failed; the player has been told and hears again when one works.
+    bool m_slotWriteFailing = false;
+    bool m_listWriteFailing = false;
 };
 
 } // namespace hs

@@ -106,19 +106,20 @@ std::string JsonFileSettingHelper::GetString(std::string_view n, std::string_vie
 void JsonFileSettingHelper::SetString(std::string_view n, std::string v) { m_preferences.SetString(n, std::move(v)); }
 
 std::shared_ptr<void> JsonFileSettingHelper::GetObject(const ObjectType& type, std::string_view settingName) {
+    m_lastKeptAside.clear();
     const std::string path = FilePathOf(settingName);
     std::string text, error;
     if (!ReadWholeFile(path, text, &error)) {
         Log::Error("sr is null. {0}", error);
         // An existing file that cannot be read must not be written over later.
-        if (IsFile(path)) MoveFileAside(path);
+        if (IsFile(path)) m_lastKeptAside = MoveFileAside(path);
         return nullptr;
     }
     std::string_view body = text;
     if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
     if (IsBlank(body)) {
         Log::Error("Setting '{0}' has an empty file '{1}'.", settingName, path);
-        MoveFileAside(path);
+        m_lastKeptAside = MoveFileAside(path);
         return nullptr;
     }
     bool lossy = false;
@@ -131,14 +132,15 @@ std::shared_ptr<void> JsonFileSettingHelper::GetObject(const ObjectType& type, s
     }
     if (!obj) {
         Log::Error("Setting '{0}' cannot be read from '{1}'.", settingName, path);
-        MoveFileAside(path);
+        m_lastKeptAside = MoveFileAside(path);
         return nullptr;
     }
     if (lossy) {
         Log::Error("Setting '{0}' was read from '{1}' with some members at their defaults.", settingName, path);
         // With the original safe aside, the file takes what the game now holds, so the
         // next read is clean and the copy is not made again at every start.
-        if (!CopyFileAside(path, text).empty()) SetObject(settingName, type, obj.get());
+        m_lastKeptAside = CopyFileAside(path, text);
+        if (!m_lastKeptAside.empty()) SetObject(settingName, type, obj.get());
     }
     return obj;
 }

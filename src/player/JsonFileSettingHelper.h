@@ -71,8 +71,13 @@ public:
         return SetObject(settingName, ObjectTypeOf<T>(), &obj);
     }
 
+    // Where the last GetObject kept the file it could not fully use, or "".
+    const std::string& LastKeptAside() const { return m_lastKeptAside; }
+
 private:
     void RemoveLeftoverTemporaries();
+
+    std::string m_lastKeptAside;
 
     PreferenceStore m_preferences;
 };

@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace hs {
 // Entered by the scene switch; they live with their scenes' code.
@@ -244,11 +245,32 @@ void ProcedureStory::OnEnter(ProcedureManager& owner) {
         GameEntry::Archive()->SetNew();
         m_storyEnd = true;
     });
-    UIExtension::OpenUIForm(GameEntry::UI(), UIFormId::StoryUI, nullptr);
+    // A dialogue form that cannot load would leave a new player before an empty screen
+    // for good: say so and ask again a moment later.
+    m_subs.On<OpenUIFormFailureEventArgs>([this](const void*, const OpenUIFormFailureEventArgs& e) {
+        if (e.SerialId == 0 || e.SerialId != m_storySerial) return;
+        m_storySerial = 0;
+        m_retryWait = kRetrySeconds;
+        Log::Error("StoryUI did not open ({0}); the opening story is asked for again.", e.ErrorMessage);
+    });
+    m_retryWait = -1;
+    OpenDialogue();
 }
 
-void ProcedureStory::OnUpdate(ProcedureManager& owner, float, float) {
-    if (m_storyEnd) owner.ChangeState<ProcedureMainScene>();
+void ProcedureStory::OpenDialogue() {
+    const std::optional<int> serial = UIExtension::OpenUIForm(GameEntry::UI(), UIFormId::StoryUI, nullptr);
+    m_storySerial = serial.value_or(0);
+    if (!serial) m_retryWait = kRetrySeconds;
+}
+
+void ProcedureStory::OnUpdate(ProcedureManager& owner, float, float realElapseSeconds) {
+    if (m_storyEnd) {
+        owner.ChangeState<ProcedureMainScene>();
+        return;
+    }
+    if (m_retryWait < 0) return;
+    m_retryWait -= realElapseSeconds;
+    if (m_retryWait < 0) OpenDialogue();
 }
 
 void ProcedureStory::OnLeave(ProcedureManager&, bool) { m_subs.Clear(); }

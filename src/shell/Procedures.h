@@ -110,8 +110,15 @@ public:
     ProcedureManager* m_procedure_owner = nullptr;
     bool m_storyEnd = false;
 
+    // Real seconds before a dialogue form that did not open is asked for again.
+    static constexpr float kRetrySeconds = 1.0f;
+
 private:
+    void OpenDialogue();
+
     Subscriptions m_subs;
+    int m_storySerial = 0;   // the dialogue asked for, until it opened or failed
+    float m_retryWait = -1;  // counting down to the next ask; below 0: none due
 };
 
 // Scene 2 exists in the tables, but nothing switches to it.

@@ -8,6 +8,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "player/BuiltinDataComponent.h"
 #include "shell/AssetUtility.h"
 #include "shell/ProcedureBase.h"
 #include "shell/UGuiForm.h"
@@ -90,6 +91,10 @@ bool UIExtension::IsLoadingUIForm(UIFormManager* ui, UIFormId uiFormId) {
 
 bool UIExtension::IsOnTop(UIFormManager* ui, const UIForm* form) {
     if (!ui || !form || !ui->IsValidUIForm(form) || !form->Group()) return false;
+    // The loading screen lies over every form until it has faded.
+    if (Engine::Current() && Engine::Current()->Get<BuiltinDataComponent>() &&
+        Engine::Current()->Get<BuiltinDataComponent>()->LoadingUI())
+        return false;
     const UIFormLogic* logic = form->Logic();
     if (!logic || !logic->Visible()) return false;
     const UIGroup* own = form->Group();
@@ -122,7 +127,7 @@ bool UIExtension::PressCancel(UIFormManager* ui) {
     // Later in the hierarchy is drawn later: a sub-panel's close before the form's own.
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
         if ((*it)->cancel && (*it)->Enabled() && (*it)->IsInteractable() && reachable(**it)) {
-            (*it)->Click();
+            (*it)->Tap();
             return true;
         }
     return false;

@@ -33,8 +33,9 @@ struct UIExtension {
     // A form of that id is still loading.
     static bool IsLoadingUIForm(UIFormManager* ui, UIFormId uiFormId);
 
-    // The form is open, shown, first in its group, and no group drawn above holds a form:
-    // what the player is looking at, and the only form a press or a key belongs to.
+    // The form is open, shown, first in its group, no group drawn above holds a form and
+    // no loading screen covers it: what the player is looking at, and the only form a
+    // press or a key belongs to.
     static bool IsOnTop(UIFormManager* ui, const UIForm* form);
 
     // Escape: presses the last shown, usable cancel button (see Button::cancel) of the

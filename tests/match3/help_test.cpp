@@ -107,6 +107,24 @@ TEST_F(Help, ABoardWithNoLegalMoveIsReshuffledIntoOneThatHasOne) {
     EXPECT_EQ(board->ReshuffleCount(), 1);
 }
 
+// Guards against a board that no deal can help (one row of three never has a move)
+// being left matching and still: whatever the last deal, it either matches nothing or
+// a fill is on its way to clear it.
+TEST_F(Help, AHopelessBoardIsNeverLeftMatchingAndStill) {
+    Lay({"YPY"});
+    int matchingDeals = 0;
+    for (int round = 0; round < 300 && matchingDeals < 3; ++round) {
+        EXPECT_FALSE(board->Reshuffle());
+        if (AnyMatch()) {
+            ++matchingDeals;
+            EXPECT_FALSE(board->Settled()) << ::testing::PrintToString(Picture());
+            app->StepSeconds(1);  // the fill clears and refills it
+        }
+        app->Step(1);  // the old looks leave
+    }
+    EXPECT_GT(matchingDeals, 0) << "no deal ever matched: the case went untested";
+}
+
 // Guards against the hint or the reshuffle acting while sweets still fall.
 TEST_F(Help, NothingHappensWhileTheBoardIsFilling) {
     MakeBoard(5, 5);

@@ -2,6 +2,8 @@
 // conditions and actions, chapter and volume completion, level-up tips.
 #include "story_fixture.h"
 
+#include "shell/Procedures.h"
+
 #include "story/StoryUILogic.h"
 
 namespace hs::test {
@@ -430,6 +432,33 @@ TEST_F(SegmentEngineTest, ADialogueFormThatFailsToLoadIsAskedForAgain) {
     ASSERT_TRUE(app->UpdateUntil(180, [&] { return Form<StoryUILogic>(UIFormId::StoryUI) != nullptr; }));
     PlayOneLineDialogue();
     ASSERT_TRUE(app->UpdateUntil(10, [&] { return Going() == 10001002; }));
+}
+
+
+// Guards against a new player left before an empty screen when the opening's dialogue form
+// fails to load: the failure is logged, the form is asked for again, and once it loads the
+// opening plays and leads on to the main scene.
+TEST_F(SegmentEngineTest, AnOpeningDialogueFormThatFailsToLoadIsAskedForAgain) {
+    Story(Segment(10000001, "Dialog", "", "DialogEnd", "", "", "", 101) + Segment(10001001, "", "", "Tips"),
+          Dialog({101, "蓝汐", "欢迎来到星辉。", "", 0}));
+    NewSlot();
+    StoryModel().StoryGoing = StoryBase(0, 10000, 10000001);  // what picking a new slot sets
+    const fs::path layout = root / "Assets/Res/UI/UIForms/StoryUI.json";
+    const fs::path aside = root / "StoryUI.json.aside";
+    fs::rename(layout, aside);
+    LogCapture log;
+    engine->procedures.Add(std::make_unique<ProcedureStory>());
+    engine->procedures.Start<ProcedureStory>();
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return log.Contains("StoryUI did not open"); }));
+    app->StepSeconds(ProcedureStory::kRetrySeconds + 0.5f);
+    EXPECT_GE(static_cast<int>(std::count_if(log.Entries().begin(), log.Entries().end(),
+                                             [](const LogEntry& e) { return e.message.rfind("StoryUI did not open", 0) == 0; })),
+              2)
+        << "the opening was not asked for again";
+    fs::rename(aside, layout);
+    ASSERT_TRUE(app->UpdateUntil(180, [&] { return Form<StoryUILogic>(UIFormId::StoryUI) != nullptr; }));
+    PlayOneLineDialogue();
+    ASSERT_TRUE(app->UpdateUntil(30, [&] { return engine->procedures.IsCurrent<ProcedureMainScene>(); }));
 }
 
 } // namespace

@@ -321,6 +321,10 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance) 
 
 namespace {
 
+// A pass that comes no nearer than this to touching is a graze, not a hit: Box2D's
+// contacts would report it or not by rounding, so the cast does not promise one.
+constexpr float kGraze = 1e-4f;
+
 // Distance along unit `d` from `o` at which a point first comes within `reach` of `c`;
 // negative when never. A start inside counts only when moving inwards (at 0).
 float SweepToCircle(b2Vec2 o, b2Vec2 d, b2Vec2 c, float reach) {
@@ -329,8 +333,9 @@ float SweepToCircle(b2Vec2 o, b2Vec2 d, b2Vec2 c, float reach) {
     const float cc = b2Dot(m, m) - reach * reach;
     if (cc <= 0) return b < 0 ? 0.0f : -1.0f;
     if (b >= 0) return -1;
+    // b * b - cc is reach^2 minus the closest approach squared.
     const float disc = b * b - cc;
-    if (disc < 0) return -1;
+    if (disc < 2 * reach * kGraze) return -1;
     return -b - std::sqrt(disc);
 }
 

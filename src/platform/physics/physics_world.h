@@ -108,7 +108,9 @@ public:
     // travels. Shapes the circle already overlaps at the start are hit at distance 0
     // only when it moves into them; moving out of one, it is passed (a cast that starts
     // on a wall after a bounce goes on). Circles and edges are exact; polygons go
-    // through Box2D's shape cast. Cost: one tree query plus one test per nearby shape.
+    // through Box2D's shape cast. A circle it passes closer than 1e-4 units to touching
+    // is a graze and is passed too (the contacts would report that by rounding alone).
+    // Cost: one tree query plus one test per nearby shape.
     CircleCastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction,
                                float distance = std::numeric_limits<float>::infinity());
 

@@ -49,6 +49,14 @@ public:
     Graphic* TargetGraphic() const;
     // Runs onClick as if pressed (tests, keyboard).
     void Click() { if (IsInteractable()) onClick.Invoke(); }
+    // A whole tap from the keyboard: onPointerDown, onPointerUp, then onClick, for
+    // screens that answer the release rather than the click.
+    void Tap() {
+        if (!IsInteractable()) return;
+        onPointerDown.Invoke();
+        onPointerUp.Invoke();
+        if (IsInteractable()) onClick.Invoke();
+    }
 
     void OnPointerEnter(const PointerEventData&) override;
     void OnPointerExit(const PointerEventData&) override;
