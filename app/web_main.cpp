@@ -1,7 +1,8 @@
 // 心之魔法 in a browser: the page (web/) has loaded the content and the saved data
 // folder before main runs; the frames then come from the browser.
 //
-// hs_web_probe answers the browser test (tests/web) what the screen holds (game/WebProbe.h).
+// hs_web_probe answers the browser test (tests/web) what the screen holds, so it can
+// aim its touches: it reads the game, it never drives it.
 #include "game/Game.h"
 #include "game/ScriptRunner.h"
 #include "game/WebProbe.h"
@@ -19,10 +20,9 @@ std::string g_answer;
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hs_web_probe(const char* query) {
-    g_answer = g_probe ? hs::AnswerWebProbe(*g_engine, *g_probe, query ? query : "") : "{}";
+    g_answer = g_probe ? hs::WebProbe(*g_engine, *g_probe, query ? query : "") : "{}";
     return g_answer.c_str();
 }
-
 int main(int, char**) {
     hs::GameOptions options;
     options.dataPath = "/data/HeartSpell";  // the IndexedDB folder web/pre.js mounted

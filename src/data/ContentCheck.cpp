@@ -62,6 +62,7 @@ public:
         CheckCharacters();
         CheckRoleJoins();
         CheckRobotPanels();
+        CheckSegmentsComplete();
         ReportPictures();
         return std::move(m_problems);
     }
@@ -564,6 +565,28 @@ private:
                 }
             }
         }
+    }
+
+    // A segment that can never complete stops the story for good: an empty or "Tips"
+    // condition, or a wait for a mini-game before the story has unlocked the mini-games.
+    void CheckSegmentsComplete() {
+        bool miniGames = false;
+        for (const auto& chapter : ChaptersInStoryOrder())
+            for (const DRStorySegment* s : chapter) {
+                const std::string& condition = s->CompleteConditionType();
+                if (condition.empty() || condition == "Tips")
+                    Problem("StorySegment", s->Id(), "CompleteConditionType",
+                            fmt::format("'{0}' never completes: the story stops here for good", condition));
+                else if (condition == "GameCompleteOnce" && !miniGames)
+                    Problem("StorySegment", s->Id(), "CompleteConditionType",
+                            "waits for a mini-game, but the story has not unlocked the mini-games yet");
+                if (s->CompleteTriggerType() == "Unlock") {
+                    std::vector<std::string> names;
+                    std::string why;
+                    if (ParseUnlockNames(s->CompleteTriggerParams(), names, why))
+                        miniGames = miniGames || std::find(names.begin(), names.end(), "MiniGame") != names.end();
+                }
+            }
     }
 
     const ContentCheckOptions& m_options;

@@ -1,13 +1,17 @@
+// What the screen holds, for the browser test (tests/web): where a widget is, what the
+// dialogue shows, the mini-games' clocks. It reads the game; it never drives it.
 #include "game/WebProbe.h"
 
 #include "bubble/BubbleControls.h"
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleGameUILogic.h"
 #include "bubble/ProcedureBubbleGameScene.h"
+#include "game/Game.h"
 #include "game/ScriptRunner.h"
 #include "match3/GameSweet.h"
 #include "match3/LinkGameManager.h"
 #include "match3/ProcedureLinkGameScene.h"
+#include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "player/ArchiveComponent.h"
 #include "platform/ui/label.h"
@@ -23,7 +27,6 @@
 #include <string>
 
 namespace {
-// The game asked about, for the length of one AnswerWebProbe call.
 hs::Engine* g_engine = nullptr;
 hs::ScriptRunner* g_probe = nullptr;
 
@@ -155,11 +158,10 @@ nlohmann::json Answer(const std::string& query) {
 }
 } // namespace
 
-std::string hs::AnswerWebProbe(Engine& engine, ScriptRunner& runner, const std::string& query) {
+namespace hs {
+std::string WebProbe(Engine& engine, ScriptRunner& runner, const std::string& query) {
     g_engine = &engine;
     g_probe = &runner;
-    std::string answer = Answer(query).dump();
-    g_engine = nullptr;
-    g_probe = nullptr;
-    return answer;
+    return Answer(query).dump();
 }
+} // namespace hs

@@ -1,7 +1,9 @@
 #pragma once
-// What the screen holds, for the browser test (tests/web) to aim its touches: it reads
-// the game, it never drives it. Queries: "state", "widget PATH", "glyph C", "slot NAME",
-// "dialogue", "bubble", "match3"; the answer is a JSON object.
+// Answers the browser test's questions about the running game as JSON:
+//   "widget PATH"  visible, centre (canvas px), text     "slot NAME"  the list row's centre
+//   "state"        procedure, background, frame, errors, slot
+//   "dialogue"     open, line, revealed, next, choices    "glyph C"    the font draws C?
+//   "bubble" / "match3"  clock, pause, score, where to aim a shot or a matching swap
 #include <string>
 
 namespace hs {
@@ -9,6 +11,6 @@ namespace hs {
 class Engine;
 class ScriptRunner;
 
-std::string AnswerWebProbe(Engine& engine, ScriptRunner& runner, const std::string& query);
+std::string WebProbe(Engine& engine, ScriptRunner& runner, const std::string& query);
 
 } // namespace hs

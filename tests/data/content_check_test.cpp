@@ -271,6 +271,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenContent, ::testing::Values(
     BrokenCase{"RobotActionAfterRobotTrigger", [](ContentSet& s) {
                    s.Row("StorySegment", 10001002) = Seg(10001002, 0, "RobotTips", "滴滴", "DialogEnd", "", "RobotTips", "再滴");
                }, "StorySegment", 10001002, "CompleteTriggerType", "RobotTips opens the robot panel while the one from segment 10001002"},
+    BrokenCase{"SegmentNeverCompletes", [](ContentSet& s) { s.Row("StorySegment", 10002001) = Seg(10002001, 20, "Dialog", "", "Tips", "敬请期待", "", ""); },
+               "StorySegment", 10002001, "CompleteConditionType", "never completes"},
+    BrokenCase{"MiniGameWaitBeforeUnlock", [](ContentSet& s) { s.Row("StorySegment", 10001001) = Seg(10001001, 10, "Dialog", "", "DialogEnd", "", "Unlock", "Status"); },
+               "StorySegment", 10001002, "CompleteConditionType", "not unlocked the mini-games"},
     BrokenCase{"GirlOneMissing", [](ContentSet& s) { s.Remove("Girl", 1); }, "Girl", 1, "", "new player"},
     BrokenCase{"PhotoPastTheLastTitle", [](ContentSet& s) { s.Remove("LoveTitle", 1); },
                "Girl", 1, "LovePhotoBg", "can never be seen"},

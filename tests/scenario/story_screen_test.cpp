@@ -4,6 +4,7 @@
 #include "story_run.h"
 
 #include "data/DRStoryChapter.h"
+#include "data/StoryRules.h"
 #include "data/DRStoryVolume.h"
 #include "platform/app/input.h"
 #include "platform/render/renderer.h"
@@ -38,14 +39,19 @@ Promised PromisedByTheTables(const DataTableStore& store) {
         if (trigger == "RobotTips") p.robot.insert(s->TriggerParams());
         if (trigger == "Dialog") starts.push_back(s->DialogStartId());
         if (action == "Tips" && !s->CompleteTriggerParams().empty()) p.tips.insert(s->CompleteTriggerParams());
-        if (action == "RobotTips" || action.rfind("AddRole", 0) == 0) p.robot.insert(s->CompleteTriggerParams());
+        if (action == "RobotTips" || action == "AddRoleShi") p.robot.insert(s->CompleteTriggerParams());
+        if (action == "AddRole") {  // "<id>|<robot text>"
+            const std::string& params = s->CompleteTriggerParams();
+            p.robot.insert(params.substr(params.find('|') + 1));
+        }
         if (action == "Unlock") {
             std::string names = s->CompleteTriggerParams() + ",";
             for (std::size_t at; (at = names.find(',')) != std::string::npos; names.erase(0, at + 1))
                 if (const char* tip = MainUILogic::UnlockTip(names.substr(0, at))) p.tips.insert(tip);
         }
     }
-    // Every line a dialogue can reach, along NextId and every choice.
+    // Every line a dialogue can reach, along NextId, every choice and every branch on a
+    // past choice.
     for (std::vector<int> todo = starts; !todo.empty();) {
         const int id = todo.back();
         todo.pop_back();
@@ -56,7 +62,7 @@ Promised PromisedByTheTables(const DataTableStore& store) {
             if (line->NextDic().empty()) todo.push_back(line->NextId());
             continue;
         }
-        // A branch on a past choice: the two readers take every option, so each target is
+        // A branch on a past choice: the readers take every option, so each target is
         // read, and the fallback only when the branches leave an option out (it serves saves
         // from before choices were kept). Branches on affection are the endings' runs to read.
         std::map<int, std::set<int>> covered;
@@ -117,6 +123,7 @@ struct WholeStory : StoryRun {
                 continue;
             }
             const StoryBase going = GameEntry::Archive()->GetGoingStory();
+            if (going.Segment == 0 && StoryChoiceUILogic::IsStoryFinished(*GameEntry::Archive()->m_story_model)) return;
             if (going.Segment == 0) {
                 StepSeconds(3);  // the tips of the chapter's end
                 StartOpenChapter();
@@ -158,7 +165,7 @@ struct WholeStory : StoryRun {
     }
 };
 
-// Guards against any text of the shipped story never reaching the player: two new saves
+// Guards against any text of the shipped story never reaching the player: three new saves
 // read the whole story by pointer (the second takes the choices the first left), and
 // every tip, robot text and line the tables hold was readable on top at least once, with
 // no error and no refused form in the log. New rows in the tables are counted as they come.
@@ -169,6 +176,8 @@ TEST_F(WholeStory, EveryTipRobotTextAndLineIsShown) {
     PlayFromANewSave("星辉", "星辉", 0);
     BackToTheSlotList();
     PlayFromANewSave("二", "星辉二", 1);  // the name field keeps its text
+    BackToTheSlotList();
+    PlayFromANewSave("三", "星辉二三", 2);  // some choices have three options
     StepSeconds(12);
 
     const Promised promised = PromisedByTheTables(Tables());

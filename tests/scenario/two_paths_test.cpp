@@ -324,8 +324,8 @@ TEST_F(TwoPaths, TwoPlayersWhoChooseDifferentlyEndApart) {
 
     const auto& a = lanxi.save["RoleModels"];
     const auto& b = shiyin.save["RoleModels"];
-    ASSERT_EQ(a.size(), 2u);
-    ASSERT_EQ(b.size(), 2u);
+    ASSERT_EQ(a.size(), 3u);  // 唐小葵 joins in chapter 8
+    ASSERT_EQ(b.size(), 3u);
     for (int i = 0; i < 2; ++i)
         EXPECT_NE(Total(a[i]), Total(b[i])) << "heroine " << a[i]["Id"] << " ended alike on both paths";
     EXPECT_GT(Total(a[0]), Total(b[0])) << "the path leaning to 蓝汐 gave her less";

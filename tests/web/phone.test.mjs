@@ -95,6 +95,10 @@ test('a new player on a phone: slot typed with the keyboard, opening story by ta
 
   await t.test('nothing went wrong on the way', async () => {
     assert.deepEqual(game.problems, []);
+    // The music ships compressed for the web: every track must still play.
+    assert.deepEqual(game.gameLog.filter((l) => l.includes('Play sound failure')), []);
+    assert.ok(game.gameLog.some((l) => l.includes('Audio is not available')) ||
+              await game.page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), 'no sound device in the page');
     assert.equal((await state()).errors, 0, game.gameLog.filter((l) => l.includes('[error]')).join('\n'));
   });
 });
@@ -172,7 +176,7 @@ test('the mini-games by touch, and a switch of apps during the bubble game', asy
     assert.equal(back.pause, true);
     assert.equal((await game.probe('widget BubbleGameUI/PausePanel')).visible, true);
     await game.screenshot('bubble-paused-on-return.png');
-    await game.tap('BubbleGameUI/PausePanel/Panel/Continue');
+    await game.tap('BubbleGameUI/PausePanel/Card/Continue');
     await game.until('the clock to run again', async () => (await game.probe('bubble')).time < back.time - 0.5, 5000);
   });
 

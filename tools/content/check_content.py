@@ -165,7 +165,7 @@ for s in segs:
 # ---- segments
 TRIG = {"", "Dialog", "Tips", "RobotTips"}
 COND = {"", "DialogEnd", "GameCompleteOnce", "Tips"}
-ACT = {"", "Tips", "AddMagicExp", "RobotTips", "Unlock", "AddRoleShi"}
+ACT = {"", "Tips", "AddMagicExp", "RobotTips", "Unlock", "AddRoleShi", "AddRole"}
 ELEMENTS = ["Fire", "Water", "Ice", "Soil", "Wind", "Thunder", "Wood", "Light", "Dark"]
 seen = {"trigger": set(), "cond": set(), "act": set()}
 reached_lines = set()
@@ -247,6 +247,8 @@ for s in seg_order:
             f = piece.split(",")
             if len(f) != 2 or f[0] not in ELEMENTS or not re.match(r"^\d+$", f[1]):
                 err("%s: AddMagicExp piece %r is not Element,exp" % (where, piece))
+    if act == "AddRole" and not re.match(r"^[1-9]\d*\|", apar):
+        err("%s: AddRole %r is not heroineId|robot text" % (where, apar))
     if act == "Unlock":
         for n in apar.split(","):
             if n not in ("Status", "Diary", "MiniGame"):
