@@ -160,7 +160,8 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
         if (path.empty() || (!secs.empty() && (!ParseFloat(secs, s) || s < 0)))
             return error = "until-hidden needs 'PATH [seconds]'", false;
         const int frames = static_cast<int>(std::ceil(s / m_app.StepSize()));
-        if (!m_app.UpdateUntil(frames, [&] { return !IsVisible(path); }))
+        // Named captures: older compilers (the web build's clang 14) cannot capture a structured binding.
+        if (!m_app.UpdateUntil(frames, [&, &path = path] { return !IsVisible(path); }))
             return error = fmt::format("until-hidden {0}: still visible after {1} s", path, s), false;
         return true;
     }
@@ -169,7 +170,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
         if (path.empty()) return error = "until-text needs 'PATH TEXT'", false;
         const int frames = static_cast<int>(std::ceil(30 / m_app.StepSize()));
         std::string got;
-        if (!m_app.UpdateUntil(frames, [&] { return TextOf(path, got) && got == want; }))
+        if (!m_app.UpdateUntil(frames, [&, &path = path, &want = want] { return TextOf(path, got) && got == want; }))
             return error = fmt::format("until-text {0}: shows '{1}' after 30 s, expected '{2}'", path, got, want), false;
         return true;
     }

@@ -139,9 +139,18 @@ std::vector<FoundSlot> FindSlotFiles(const JsonFileSettingHelper& files) {
         if (!slot) continue;
         std::error_code tc;
         const auto when = it->last_write_time(tc);
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+        // The web build's C++ library has no file_clock::to_sys: through the clocks' distance from now.
+        const std::time_t t = tc ? std::time_t{0}
+                                 : std::chrono::system_clock::to_time_t(
+                                       std::chrono::system_clock::now() +
+                                       std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                           when - std::filesystem::file_time_type::clock::now()));
+#else
         const std::time_t t = tc ? std::time_t{0}
                                  : std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
                                        std::chrono::file_clock::to_sys(when)));
+#endif
         found.push_back({std::move(*slot), t});
     }
     std::stable_sort(found.begin(), found.end(), [](const FoundSlot& a, const FoundSlot& b) { return a.modified < b.modified; });

@@ -143,14 +143,13 @@ private:
     std::vector<Entry> m_services;
     std::vector<std::pair<FramePhase, PhaseFn>> m_phases;
     bool m_shutdown = false;
-    Engine* m_previous = nullptr;
+    bool m_background = false;
+    bool m_backgroundFramePending = false;
     WakePlan PlanWake(bool switched);
     static constexpr int kMaxRushedFrames = 30;
     double m_wakeIn = 0;
     int m_rushed = 0;
     WakePlan m_plan;
-    bool m_background = false;
-    bool m_backgroundFramePending = false;
 };
 
 } // namespace hs

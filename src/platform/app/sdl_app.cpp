@@ -29,6 +29,8 @@ Vec2 ToCanvas(SDL_Window* w, SDL_Renderer* r, float x, float y) {
 }
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// While away the loop still looks for the player's return now and then.
+constexpr double kAwaySeconds = 0.5;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -40,6 +42,7 @@ std::string Env(const char* name) {
     return v ? v : "";
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
 // A device node a GPU driver would open: Mesa's DRI nodes, NVIDIA's own.
 bool HasGpuDevice() {
     namespace fs = std::filesystem;
@@ -51,6 +54,7 @@ bool HasGpuDevice() {
         }
     return fs::exists("/dev/nvidia0", ec);
 }
+#endif
 
 // The OpenGL driver's own name for itself, when the renderer runs on OpenGL.
 std::string GlRendererName(SDL_Renderer* r) {
@@ -267,14 +271,19 @@ void SdlApp::PumpEvents() {
 
 bool SdlApp::Step() {
     if (!m_ok || m_quit || m_engine.ShutdownRequested()) return false;
+    const bool wasAway = m_engine.InBackground();
     PumpEvents();
     if (m_quit) return false;
-    // Away: nothing moves and nothing needs drawing until the player is back (Wait then
-    // looks again every half second).
-    if (m_engine.Sleeping()) return true;
     const Uint64 now = SDL_GetPerformanceCounter();
+    if (m_engine.Sleeping()) {
+        // Away: nothing moves and nothing needs drawing until the player is back.
+        m_last = now;
+        m_waited = 0;
+        return true;
+    }
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double dt = m_last ? static_cast<double>(now - m_last) / freq : 0.0;
+    // The first frame back starts from where we left, however long the wait for it was.
+    const double dt = m_last && !(wasAway && !m_engine.InBackground()) ? static_cast<double>(now - m_last) / freq : 0.0;
     m_last = now;
     m_frameStart = now;
     // Time spent waiting on purpose (nothing was due) counts in full: the clocks keep real time.
@@ -285,6 +294,7 @@ bool SdlApp::Step() {
 }
 
 double SdlApp::WaitBefore() const {
+    if (m_engine.Sleeping()) return kAwaySeconds;
     const Engine::WakePlan plan = m_engine.NextWake();
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -301,19 +311,12 @@ double SdlApp::WaitBefore() const {
 void SdlApp::Finish() { m_engine.Shutdown(); }
 
 void SdlApp::Wait(double limit) {
-    if (m_engine.Sleeping()) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(0.5, limit) * 1000)));
-        // Time away is not counted: the first frame back starts from here.
-        m_last = SDL_GetPerformanceCounter();
-        m_waited = 0;
-        return;
-    }
     const double wait = std::min(WaitBefore(), limit);
     if (wait < 0.0005) return;
     // Any event (input, the window shown again, quit) ends the wait at once.
     if (wait == std::numeric_limits<double>::infinity()) SDL_WaitEvent(nullptr);
     else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
-    m_waited = wait;
+    m_waited = m_engine.Sleeping() ? 0 : wait;
 }
 
 int SdlApp::Run() {

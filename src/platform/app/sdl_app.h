@@ -65,10 +65,10 @@ public:
     void Finish();
     // "software" or "gpu", once made.
     const std::string& RendererKind() const { return m_kind; }
-    // Frames run since the start.
+    // Frames run, and passes that woke before anything was due (input) since the start.
     std::uint64_t Frames() const { return m_frames; }
     // Turns the pending SDL events into input (and into the engine's background state).
-    // Step calls this first.
+    // Step calls it first.
     void PumpEvents();
     bool QuitRequested() const { return m_quit; }
 
@@ -79,12 +79,12 @@ private:
     SdlWindow* m_win = nullptr;
     bool m_ok = false;
     bool m_quit = false;
+    bool m_focused = true, m_hidden = false, m_appAway = false;
     std::string m_kind;
     std::uint64_t m_last = 0;         // performance counter at the last frame
     std::uint64_t m_frameStart = 0;
     double m_waited = 0;              // seconds the loop chose to wait before this frame
     std::uint64_t m_frames = 0;
-    bool m_focused = true, m_hidden = false, m_appAway = false;
 };
 
 } // namespace hs

@@ -136,7 +136,13 @@ void Renderer::Prefetch(const std::vector<std::string>& names) {
         const std::string asset = AssetPathOf(s);
         if (!SafeAssetName(asset) || m_prefetch.count(s) || m_textures.count(s)) continue;
         const std::string path = m_engine.resources->PathOf(asset);
-        m_prefetch[s] = {scale, std::async(std::launch::async, [path, scale] {
+#ifdef __EMSCRIPTEN__
+        // The page has no threads: decoded when first drawn, as without a prefetch.
+        constexpr auto launch = std::launch::deferred;
+#else
+        constexpr auto launch = std::launch::async;
+#endif
+        m_prefetch[s] = {scale, std::async(launch, [path, scale] {
                              Decoded d;
                              d.surface = LoadPng(path, scale, d.info, d.error);
                              return d;

@@ -147,12 +147,12 @@ AudioMixer::~AudioMixer() { Close(); }
 bool AudioMixer::Open(std::string& error) {
     if (m_device) return true;
     SDL_AudioSpec want{}, have{};
-    // The game's sounds are all 22050 Hz: a device at their rate mixes them without
-    // resampling (half the work of 44100 Hz); 512 frames is 23 ms a buffer.
-    want.freq = 22050;
+    // The music is 44100 Hz stereo and streams at its own rate; sounds at other rates are
+    // converted once when loaded. 1024 frames is 23 ms a buffer.
+    want.freq = 44100;
     want.format = kDeviceFormat;
     want.channels = 2;
-    want.samples = 512;
+    want.samples = 1024;
     want.callback = &AudioMixer::Callback;
     want.userdata = this;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);

@@ -32,8 +32,8 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Opens the default output device (22050 Hz stereo unless the device wants
-    // otherwise). False with `error` when there is none.
+    // Opens the default output device (44100 Hz stereo, the music's own rate, unless the
+    // device wants otherwise). False with `error` when there is none.
     bool Open(std::string& error);
     void Close();
     bool IsOpen() const { return m_device != 0; }

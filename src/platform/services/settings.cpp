@@ -1,5 +1,6 @@
 #include "platform/services/settings.h"
 
+#include "platform/app/web_app.h"
 #include "platform/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -161,7 +162,14 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes, std::stri
         SetError(error, ErrnoText("cannot rename over", path, err));
         return false;
     }
-    return FlushFolder(FolderOf(path), error);
+    if (!FlushFolder(FolderOf(path), error)) return false;
+    // In the browser the folder is a copy in memory: the write is done once IndexedDB has it.
+    std::string why;
+    if (!SyncPersistentData(&why)) {
+        SetError(error, fmt::format("cannot store '{0}' in the browser: {1}", path, why));
+        return false;
+    }
+    return true;
 #endif
 }
 
