@@ -1,25 +1,12 @@
 #include "data/StoryRules.h"
 
 #include "data/DataRow.h"
+#include "data/StoryValues.h"
 
 #include <fmt/format.h>
 
 namespace hs {
 namespace {
-
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = s.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 bool PositiveId(std::string_view s, std::int32_t& out) { return rowparse::ParseInt(s, out) && out > 0; }
 
@@ -59,9 +46,9 @@ StoryBranch ParseCondition(std::string_view cond) {
 std::vector<StoryEffectCall> ParseStoryEffects(std::string_view onEnd) {
     std::vector<StoryEffectCall> calls;
     if (onEnd.empty()) return calls;
-    for (std::string_view piece : Split(onEnd, ';')) {
+    for (std::string_view piece : SplitValues(onEnd, ';')) {
         if (piece.empty()) continue;
-        std::vector<std::string_view> fields = Split(piece, ':');
+        std::vector<std::string_view> fields = SplitValues(piece, ':');
         StoryEffectCall call;
         call.Name = std::string(fields.front());
         for (std::size_t i = 1; i < fields.size(); ++i) call.Args.emplace_back(fields[i]);
@@ -110,8 +97,8 @@ bool ParseBranchRule(std::string_view nextRule, std::vector<StoryBranch>& out, s
     out.clear();
     if (!IsBranchRule(nextRule)) return true;
     nextRule.remove_prefix(1);
-    for (std::string_view piece : Split(nextRule, ',')) {
-        const std::vector<std::string_view> parts = Split(piece, '|');
+    for (std::string_view piece : SplitValues(nextRule, ',')) {
+        const std::vector<std::string_view> parts = SplitValues(piece, '|');
         if (parts.size() != 2) {
             StoryBranch bad;
             bad.Text = std::string(piece);
