@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
     {
         auto engine = hs::CreateGame(options);
         {
-            hs::SdlApp app(*engine);
+            hs::SdlAppOptions window;
+            window.title = hs::GameTitle;
+            hs::SdlApp app(*engine, window);
             if (app.Ok()) rc = memoryReport ? ReportMemoryAtLogin(*engine, app) : app.Run();
         }
         // The window goes before the engine whose services it used.

@@ -16,6 +16,9 @@ struct GameOptions {
     bool start = true;   // start in the launch procedure
 };
 
+// The game's name where a system shows it (window caption).
+inline constexpr const char* GameTitle = "心之魔法";
+
 std::unique_ptr<Engine> CreateGame(const GameOptions& options);
 
 // The persistent data folder of the installed game (SDL's per-user folder).

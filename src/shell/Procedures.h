@@ -132,7 +132,8 @@ public:
     const char* Name() const override { return "ProcedureBattleScene"; }
 };
 
-// Packaging of the running build; loose files unless a test says otherwise.
+// How the running build is packed, set before the launch procedure is entered. Editor
+// (loose files, no language variant) unless the app says otherwise.
 void SetResourceMode(ResourceMode mode);
 ResourceMode GetResourceMode();
 

@@ -12,6 +12,7 @@
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A parameterised test's name holds '/', which must not make a nested folder.
+std::string SafeName(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
 struct Startup : ::testing::Test {
     fs::path dir;
     LogCapture log;
@@ -31,7 +38,7 @@ struct Startup : ::testing::Test {
 
     void SetUp() override {
         dir = fs::temp_directory_path() / ("hs-startup-" + std::to_string(::getpid()) + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           "-" + SafeName(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -222,3 +229,53 @@ TEST_F(Startup, OnlyTheLoginSceneLoadsWithoutTheLoadingScreen) {
     EXPECT_EQ(GameEntry::Scene()->GetLoadedSceneAssetNames(), std::vector<std::string>{"BattleScene"});
     EXPECT_FALSE(GameEntry::UI()->HasUIForm("Assets/Res/UI/UIForms/LoginUI.json"));
 }
+
+namespace {
+struct ModeCase {
+    ResourceMode mode;
+    const char* locale;   // the system's preferred locale
+    std::vector<std::string> chain;  // procedures seen between the splash and the preload
+    const char* variant;
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << static_cast<int>(c.mode) << " " << c.locale; }
+
+struct ResourceModes : Startup, ::testing::WithParamInterface<ModeCase> {
+    void TearDown() override {
+        SetResourceMode(ResourceMode::Editor);
+        SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, nullptr);
+        Startup::TearDown();
+    }
+};
+} // namespace
+
+// Guards against a packaged build's start-up chain stalling or skipping its step, and
+// against the language variant being read in the wrong mode or mapped wrongly.
+TEST_P(ResourceModes, EachModeReachesLoginThroughItsOwnStepsWithTheSystemsLanguage) {
+    const ModeCase& c = GetParam();
+    SetResourceMode(c.mode);
+    SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, c.locale);
+    Start();
+    EXPECT_EQ(engine->procedures.Get<ProcedureLaunch>()->ResourceVariant(), c.variant);
+    HeadlessApp app(*engine);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(app.UpdateUntil(600, [&] {
+        const std::string name = engine->procedures.Current()->Name();
+        if (seen.empty() || seen.back() != name) seen.push_back(name);
+        return engine->procedures.IsCurrent<ProcedureLogin>();
+    }));
+    const auto splash = std::find(seen.begin(), seen.end(), "ProcedureSplash");
+    const auto preload = std::find(seen.begin(), seen.end(), "ProcedurePreload");
+    ASSERT_TRUE(splash != seen.end() && preload != seen.end());
+    EXPECT_EQ(std::vector<std::string>(splash + 1, preload), c.chain);
+    for (const auto& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, ResourceModes,
+    ::testing::Values(ModeCase{ResourceMode::Editor, "en_US", {}, ""},
+                      ModeCase{ResourceMode::Package, "en_US", {"ProcedureInitResources"}, "en-us"},
+                      ModeCase{ResourceMode::Package, "zh_TW", {"ProcedureInitResources"}, "zh-tw"},
+                      ModeCase{ResourceMode::Updatable, "ko_KR", {"ProcedureCheckVersion"}, "ko-kr"},
+                      ModeCase{ResourceMode::Updatable, "zh_CN", {"ProcedureCheckVersion"}, "zh-cn"},
+                      ModeCase{ResourceMode::Package, "fr_FR", {"ProcedureInitResources"}, "zh-cn"}),
+    [](const ::testing::TestParamInfo<ModeCase>& i) { return "Case" + std::to_string(i.index); });

@@ -31,7 +31,7 @@ public:
 };
 
 struct SdlAppOptions {
-    const char* title = "心之魔法";
+    const char* title = "";  // the window's caption; the game gives its own
     int width = 540, height = 960;
     std::string renderer;  // software | gpu | probe | auto; empty: HS_RENDERER, then the setting, then auto
 };
