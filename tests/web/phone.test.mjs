@@ -52,6 +52,17 @@ test('a new player on a phone: slot typed with the keyboard, opening story by ta
     console.log(`# login screen up ${game.readyMs} ms after the page was asked for`);
   });
 
+  // Guards against the page running a frame on every animation frame of a still screen
+  // (a phone's battery); the browser offers about 60 a second.
+  await t.test('a still login screen lets the animation frames pass', async () => {
+    await game.page.waitForTimeout(1000);
+    const before = (await state()).frame;
+    await game.page.waitForTimeout(2000);
+    const ran = (await state()).frame - before;
+    console.log(`# ${ran} frames ran in 2 s of the still login screen`);
+    assert.ok(ran < 20, `${ran} frames in 2 s of a still screen`);
+  });
+
   await t.test('a new slot named 小明 with the phone keyboard, composition included', async () => {
     await game.tap('LoginUI/Enter');
     await game.tap('ArchiveUI/Panel/AddBtn');

@@ -308,6 +308,21 @@ double SdlApp::WaitBefore() const {
     return pace;
 }
 
+bool SdlApp::Due() {
+    if (!m_frameStart || m_engine.Sleeping()) return true;
+    SDL_PumpEvents();
+    const InputQueue* input = m_engine.Get<InputQueue>();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || (input && !input->Empty())) return true;
+    const Engine::WakePlan plan = m_engine.NextWake();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    bool due = true;
+    if (plan.wake == Engine::Wake::Later) due = spent >= plan.seconds;
+    else if (plan.wake == Engine::Wake::Input) due = false;
+    if (!due) m_waited = spent;
+    return due;
+}
+
 void SdlApp::Finish() { m_engine.Shutdown(); }
 
 void SdlApp::Wait(double limit) {

@@ -59,6 +59,10 @@ public:
     bool Step();
     // Seconds Run may wait for input before the next Step (0: go on at once).
     double WaitBefore() const;
+    // For a loop paced by someone else (the browser's animation frames): whether the
+    // next Step is due now (input waiting, something moving, a timer come due). Calls
+    // that say no count as waiting on purpose, as Wait does.
+    bool Due();
     // Waits that long (at most `limit` seconds), or until an event comes; the next Step
     // then counts the whole wait in the clocks.
     void Wait(double limit = std::numeric_limits<double>::infinity());

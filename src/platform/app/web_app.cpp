@@ -82,13 +82,19 @@ void WebApp::Frame() {
     // A save waiting for IndexedDB suspends the frame; animation frames meanwhile wait.
     if (m_inFrame) return;
     m_inFrame = true;
-    if (g_fullFont == FullFont::Arrived) {
+    const bool fontArrived = g_fullFont == FullFont::Arrived;
+    if (fontArrived) {
         g_fullFont = FullFont::Open;
         if (Renderer* r = m_engine.Get<Renderer>(); r && r->Fonts().Open(kFullFontPath))
             Log::Info("The full font is in: every character can show.");
     }
     // The desktop loop's own step (input, then a frame, or nothing while away); the
-    // browser's animation frames pace it instead of the loop's waits.
+    // browser's animation frames pace it instead of the loop's waits, and a still
+    // screen lets them pass.
+    if (!fontArrived && !m_app->Due()) {
+        m_inFrame = false;
+        return;
+    }
     if (!m_app->Step()) {
         emscripten_cancel_main_loop();
         m_app->Finish();

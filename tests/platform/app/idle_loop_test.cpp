@@ -1,6 +1,7 @@
 // The loop's wake plan: when a still game may sleep, and that routines and tweens still
 // come on time when it does.
 #include "platform/app/engine.h"
+#include "platform/app/input.h"
 #include "platform/app/sdl_app.h"
 #include "platform/core/object.h"
 #include "platform/render/renderer.h"
@@ -243,6 +244,63 @@ TEST(WindowLoop, AStillScreenIsRedrawnSmoothOnceAndThenLeftAlone) {
         EXPECT_EQ(r->DrawnFrames(), 3u) << "drawn again with its smooth copy";
         for (int i = 0; i < 10; ++i) app.Step();
         EXPECT_EQ(r->DrawnFrames(), 3u) << "then the still screen is left alone";
+        app.Finish();
+    }
+    SDL_Quit();
+}
+
+// Guards against a loop paced by the browser running a frame on every animation frame of a
+// still screen, and against it then missing input or a routine's due time.
+TEST(WindowLoop, AnOutsidePacedLoopRunsFramesOnlyWhenDue) {
+    if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "offscreen")
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    EngineOptions o;
+    o.dataPath = (std::filesystem::temp_directory_path() / "hs-window-loop").string();
+    o.headless = false;
+    Engine engine(o);
+    Lifetime owner = std::make_shared<int>(0);
+    {
+        SdlAppOptions ao;
+        ao.renderer = "software";
+        SdlApp app(engine, ao);
+        ASSERT_TRUE(app.Ok());
+        EXPECT_TRUE(app.Due()) << "the first frame is always due";
+        for (int i = 0; i < 200 && engine.NextWake().wake != Engine::Wake::Input; ++i) app.Step();
+        ASSERT_EQ(engine.NextWake().wake, Engine::Wake::Input);
+        SDL_Delay(50);
+        EXPECT_FALSE(app.Due()) << "a still screen with nothing due";
+
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+        EXPECT_TRUE(app.Due()) << "an event is waiting";
+        app.Step();
+        EXPECT_FALSE(app.Due());
+        engine.Get<InputQueue>()->Push(InputEvent{InputEvent::Kind::KeyDown});
+        EXPECT_TRUE(app.Due()) << "input the page handed over is waiting";
+        app.Step();
+        engine.Get<InputQueue>()->Take();  // what the UI does with it
+
+        bool fired = false;
+        auto wait = [](bool& done) -> Routine {
+            co_await WaitSeconds{0.3f, true};
+            done = true;
+        };
+        engine.routines.Start(owner, wait(fired));
+        for (int i = 0; i < 5 && engine.NextWake().wake != Engine::Wake::Later; ++i) app.Step();
+        ASSERT_EQ(engine.NextWake().wake, Engine::Wake::Later) << "the routine is waiting";
+        const double start = engine.time.RealTime();
+        const Uint64 t0 = SDL_GetTicks64();
+        int passed = 0;
+        while (!app.Due() && SDL_GetTicks64() - t0 < 2000) {
+            ++passed;
+            SDL_Delay(5);
+        }
+        EXPECT_GE(SDL_GetTicks64() - t0, 280u) << "not due before the routine is";
+        EXPECT_GT(passed, 10);
+        app.Step();
+        EXPECT_TRUE(fired);
+        EXPECT_GE(engine.time.RealTime() - start, 0.3 - 1.0 / 120) << "the frames let pass count in the clock";
         app.Finish();
     }
     SDL_Quit();
