@@ -85,6 +85,8 @@ void ArchiveComponent::LoadArchiveInfo() {
     }
     if (!store->HasSetting(ArchiveInfoSettingName)) {
         m_archiveInfo = ArchiveInfo();
+        // A list deleted, or lost before its first write, must not hide the slots still there.
+        if (JsonFileSettingHelper* files = Files(); files && !FindSlotFiles(*files).empty()) RebuildArchiveInfo("is missing", {}, true);
         return;
     }
     // A list of the wrong shape reads as an empty list, which would hide every slot and be
@@ -123,7 +125,7 @@ void ArchiveComponent::LoadArchiveInfo() {
 
 // The list was unusable (and is kept aside, or left as it is): the slots are still there
 // as files, so list them again rather than make every save vanish from the screen.
-void ArchiveComponent::RebuildArchiveInfo(const std::string& problem, const std::string& keptAside) {
+void ArchiveComponent::RebuildArchiveInfo(const std::string& problem, const std::string& keptAside, bool missing) {
     std::size_t found = 0;
     if (JsonFileSettingHelper* files = Files())
         for (FoundSlot& f : FindSlotFiles(*files)) {
@@ -137,12 +139,16 @@ void ArchiveComponent::RebuildArchiveInfo(const std::string& problem, const std:
         // Could not even be kept aside: leave it for a person, and write no list over it.
         Log::Error("The save slot list file {0} and stays as it is; {1} slots are listed from their files, and new slots are not written.",
                    problem, m_archiveInfo.Datas.Count());
+    } else if (missing) {
+        Log::Warning("The save slot list file {0}; the list was rebuilt: {1} slots, {2} found again from their files.", problem,
+                     m_archiveInfo.Datas.Count(), found);
+        SaveArchiveInfo();
     } else {
         Log::Warning("The save slot list file {0}; it is kept aside as '{1}', and the list was rebuilt: {2} slots, {3} found again from their files.",
                      problem, keptAside, m_archiveInfo.Datas.Count(), found);
         SaveArchiveInfo();
     }
-    Notify(SaveNoticeKind::ListRebuilt, {}, keptAside, m_archiveInfo.Datas.Count());
+    Notify(missing ? SaveNoticeKind::ListFound : SaveNoticeKind::ListRebuilt, {}, keptAside, m_archiveInfo.Datas.Count());
 }
 
 bool ArchiveComponent::SaveArchiveInfo() {

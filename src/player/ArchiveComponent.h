@@ -106,7 +106,8 @@ private:
     JsonFileSettingHelper* Files() const;
     void Adopt(std::shared_ptr<PlayerInfo> model);
     std::shared_ptr<PlayerInfo> ReadPlainSlotFile(JsonFileSettingHelper& files);
-    void RebuildArchiveInfo(const std::string& problem, const std::string& keptAside);
+    // `missing`: there was no list file at all (nothing to keep aside).
+    void RebuildArchiveInfo(const std::string& problem, const std::string& keptAside, bool missing = false);
     void CountMiniGame(MiniGameType type);
     void Notify(SaveNoticeKind kind, std::string slotName, const std::string& keptAside, std::size_t count = 0);
     bool NoteWrite(bool ok, bool& failing, const std::string& slotName);

@@ -15,6 +15,7 @@ enum class SaveNoticeKind {
     SlotRestarted,   // a slot's file could not be read: the slot starts from the opening story
     SlotMended,      // a slot's file was read in part; the rest is at its defaults
     ListRebuilt,     // the slot list was unusable and was made again from the slot files
+    ListFound,       // the slot list was missing and was made again from the slot files
 };
 
 struct SaveNoticeEvent : EventOf<SaveNoticeEvent> {

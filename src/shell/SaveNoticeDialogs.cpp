@@ -35,6 +35,8 @@ std::string MessageOf(const SaveNoticeEvent& n) {
     case SaveNoticeKind::ListRebuilt:
         return fmt::format("存档列表文件损坏了，已根据存档文件重新整理出 {0} 个存档。{1}", n.m_Count,
                            KeptText(n.m_KeptAside, "原文件保持原样，新建的存档这次不会写进列表。"));
+    case SaveNoticeKind::ListFound:
+        return fmt::format("存档列表文件不见了，已根据存档文件重新整理出 {0} 个存档。", n.m_Count);
     }
     return {};
 }

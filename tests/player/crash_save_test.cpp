@@ -39,7 +39,8 @@ std::string SlotName(std::size_t i) { return "槽" + std::to_string(i); }
     for (;;) {
         Step(p, ++v);
         if (!archive.SavePlayerInfo()) _exit(3);
-        if (v % 3 == 0 && !archive.m_archiveInfo.AddNewArchive(SlotName(archive.m_archiveInfo.Datas.Count()))) _exit(4);
+        // The list holds kSlot first, then the slots added here.
+        if (v % 3 == 0 && !archive.m_archiveInfo.AddNewArchive(SlotName(archive.m_archiveInfo.Datas.Count() - 1))) _exit(4);
     }
 }
 
@@ -54,18 +55,20 @@ TEST_F(CrashSave, KilledWritersLeaveOnlyWholeVersions) {
     for (int i = 0; i < 5; ++i) Archive().SavePlayerInfo();
     const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0) / 5;
     std::filesystem::remove(DataFile("timing.json"));
+    Archive().LoadArchiveInfo();
+    ASSERT_TRUE(Archive().m_archiveInfo.AddNewArchive(kSlot));
     int span = std::clamp(static_cast<int>(perSave.count()) * 6, 1000, 150000);  // microseconds
     std::mt19937 rng(20261223u);
     int stalled = 0;  // rounds in a row in which neither file grew
     int lastVersion = 0;
-    std::size_t lastSlots = 0;
+    std::size_t lastSlots = 1;
     PlayerInfo expected;  // version lastVersion, grown as the saves grow
     int expectedVersion = 0;
     int kills = 0;
     // On a busy machine a writer may be killed before its first save for many rounds: then
     // the kill window widens (at most 0.4 s), and rounds go on until both files have grown.
-    for (int round = 0; round < 240 || ((lastVersion <= 10 || lastSlots == 0) && round < 1200); ++round) {
-        if (stalled >= 5 && (lastVersion <= 10 || lastSlots == 0)) {
+    for (int round = 0; round < 240 || ((lastVersion <= 10 || lastSlots <= 1) && round < 1200); ++round) {
+        if (stalled >= 5 && (lastVersion <= 10 || lastSlots <= 1)) {
             span = std::min(span * 2, 400000);
             stalled = 0;
         }
@@ -104,7 +107,7 @@ TEST_F(CrashSave, KilledWritersLeaveOnlyWholeVersions) {
             ASSERT_GE(list->Datas.Count(), lastSlots);
             std::size_t i = 0;
             for (const auto& [key, header] : list->Datas) {
-                ASSERT_EQ(key, SlotName(i)) << "slot list is not a version that was written";
+                ASSERT_EQ(key, i == 0 ? std::string(kSlot) : SlotName(i - 1)) << "slot list is not a version that was written";
                 ASSERT_EQ(header.Name, key);
                 ++i;
             }
@@ -115,7 +118,7 @@ TEST_F(CrashSave, KilledWritersLeaveOnlyWholeVersions) {
     EXPECT_GE(kills, 200);
     // Progress depends on how busy the machine is; both files must have been written.
     EXPECT_GT(lastVersion, 10) << "the writer made progress between kills";
-    EXPECT_GT(lastSlots, 0u);
+    EXPECT_GT(lastSlots, 1u);
 
     // And the game itself reads both after the last kill.
     Archive().LoadArchiveInfo();

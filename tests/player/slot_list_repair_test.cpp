@@ -108,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedSlotList,
                       DamagedList{"Blank", "  \n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Guards against a list that is gone (deleted, or never written after a first slot's
+// file was) hiding every slot still on disk, and a new slot then writing them out of it.
+TEST_F(DamagedSlotList, AMissingListIsFoundAgainFromTheSlotFiles) {
+    ASSERT_TRUE(std::filesystem::remove(DataFile("ArchiveInfo.json")));
+    LogCapture log;
+    const std::vector<SaveNoticeEvent> notices = StartAndLoad();
+    std::set<std::string> listed;
+    for (const auto& [key, header] : Archive().m_archiveInfo.Datas) listed.insert(key);
+    const std::vector<std::string> names = SlotNames();
+    EXPECT_EQ(listed, std::set<std::string>(names.begin(), names.end()));
+    EXPECT_TRUE(log.Contains("The save slot list file is missing; the list was rebuilt: 6 slots, 6 found again from their files."));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].m_Kind, SaveNoticeKind::ListFound);
+    EXPECT_EQ(notices[0].m_Count, names.size());
+    EXPECT_TRUE(Aside().empty());
+    EXPECT_TRUE(StartAndLoad().empty()) << "the found list is written";
+    EXPECT_EQ(Archive().m_archiveInfo.Datas.Count(), names.size());
+}
+
 // Guards against names that file systems take badly (escaped, shortened, reserved) not
 // coming back, or coming back changed, when the list is rebuilt from the files.
 TEST_F(PlayerTest, HostileNamesComeBackFromTheirFilesAfterARebuild) {

@@ -93,6 +93,18 @@ TEST_F(SaveNotices, ARebuiltSlotListIsToldOnceAtTheLoginScreen) {
     EXPECT_TRUE(GameEntry::Archive()->m_archiveInfo.Datas.ContainsKey("星月"));
 }
 
+// Guards against a lost slot list being rebuilt silently, or told as a damaged one.
+TEST_F(SaveNotices, ALostSlotListIsFoundAgainAndToldOnce) {
+    Write("星月.json", ToJson(PlayerInfo()));
+    Start();
+    Step("until-visible LoginUI/Enter 10");
+    const std::string message = ReadAndConfirm();
+    EXPECT_EQ(message, "存档列表文件不见了，已根据存档文件重新整理出 1 个存档。");
+    Step("wait 2");
+    EXPECT_EQ(OpenDialogs(), 0u) << "told once";
+    EXPECT_TRUE(GameEntry::Archive()->m_archiveInfo.Datas.ContainsKey("星月"));
+}
+
 // Guards against a failed save being silent, told at every change (a loop of dialogs),
 // not tried again, or its recovery going unmentioned.
 TEST_F(SaveNotices, AFailedSaveIsToldOnceAndSoIsItsRecovery) {
