@@ -16,6 +16,65 @@ Module.preRun.push(function () {
   });
 });
 
+// The music comes as MP3 (music/list.json names each track and its length in frames):
+// decoded by the browser and written back as the 16-bit stereo WAV files the game plays,
+// before main runs. A track that fails to come is left out (the game then says so when
+// it is asked to play it).
+Module.preRun.push(function () {
+  if (typeof fetch === 'undefined' || typeof document === 'undefined') return;
+  var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+  if (!Offline) return;
+  addRunDependency('hs-music');
+  function get(url) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
+      return r.arrayBuffer();
+    });
+  }
+  function decode(track, bytes) {
+    return new Promise(function (resolve, reject) {
+      new Offline(2, 1, track.rate).decodeAudioData(bytes, resolve, reject);
+    });
+  }
+  // Exactly `frames` frames: a decoder that does not honour the encoder's gapless note
+  // leaves its delay (1105 frames for LAME) in front and padding behind.
+  function wav(track, audio) {
+    var n = track.frames, skip = audio.length > n ? Math.min(audio.length - n, 1105) : 0;
+    var left = audio.getChannelData(0), right = audio.numberOfChannels > 1 ? audio.getChannelData(1) : left;
+    var bytes = new Uint8Array(44 + n * 4), v = new DataView(bytes.buffer);
+    var text = function (at, s) { for (var i = 0; i < 4; ++i) bytes[at + i] = s.charCodeAt(i); };
+    text(0, 'RIFF'); v.setUint32(4, 36 + n * 4, true); text(8, 'WAVE');
+    text(12, 'fmt '); v.setUint32(16, 16, true); v.setUint16(20, 1, true); v.setUint16(22, 2, true);
+    v.setUint32(24, track.rate, true); v.setUint32(28, track.rate * 4, true); v.setUint16(32, 4, true); v.setUint16(34, 16, true);
+    text(36, 'data'); v.setUint32(40, n * 4, true);
+    var pcm = new Int16Array(bytes.buffer, 44, n * 2);
+    var end = Math.min(n, audio.length - skip);
+    for (var i = 0; i < end; ++i) {
+      var l = left[skip + i], r = right[skip + i];
+      pcm[2 * i] = l < -1 ? -32768 : l > 1 ? 32767 : Math.round(l * 32767);
+      pcm[2 * i + 1] = r < -1 ? -32768 : r > 1 ? 32767 : Math.round(r * 32767);
+    }
+    return bytes;
+  }
+  get('music/list.json').then(function (list) {
+    var tracks = JSON.parse(new TextDecoder().decode(list));
+    FS.mkdirTree('/Assets/Res/Music');
+    // Every download at once; one decode at a time keeps the memory of a single track.
+    var chain = Promise.resolve();
+    tracks.forEach(function (track) {
+      var bytes = get('music/' + track.name + '.mp3');
+      bytes.catch(function () {});  // told where the chain reaches it
+      chain = chain.then(function () { return bytes; })
+        .then(function (b) { return decode(track, b); })
+        .then(function (audio) { FS.writeFile('/Assets/Res/Music/' + track.name + '.wav', wav(track, audio), { canOwn: true }); })
+        .catch(function (e) { console.warn('Music ' + track.name + ' did not arrive: ' + e); });
+    });
+    return chain;
+  }).catch(function (e) {
+    console.warn('The music list did not arrive: ' + e);
+  }).then(function () { removeRunDependency('hs-music'); });
+});
+
 // One sync at a time: a save made while another syncs waits for it, then syncs again.
 var hsSyncChain = Promise.resolve();
 Module.hsSyncData = function () {

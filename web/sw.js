@@ -2,7 +2,7 @@
 // build's hash into the cache name, so a new build replaces the old files at once.
 const CACHE = 'heartspell-__HS_BUILD__';
 const FILES = ['./', 'index.html', 'heartspell.js', 'heartspell.wasm', 'heartspell.data',
-               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+               'manifest.webmanifest', 'icon-192.png', 'icon-512.png', '__HS_MUSIC__'];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));

@@ -13,6 +13,7 @@
 #include "match3/ProcedureLinkGameScene.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
+#include "platform/services/sound_manager.h"
 #include "player/ArchiveComponent.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -120,6 +121,8 @@ nlohmann::json Answer(const std::string& query) {
         j["errors"] = errors;
         hs::ArchiveComponent* a = hs::GameEntry::Archive();
         j["slot"] = a && a->HasPlayer() ? a->m_playerKey : "";
+        const hs::SoundManager* sound = g_engine->Get<hs::SoundManager>();
+        j["music"] = sound ? sound->PlayingAssets("Music") : std::vector<std::string>();
     } else if (what == "glyph") {
         // The first character of the rest: does the loaded font draw it?
         char32_t cp = 0;

@@ -47,6 +47,8 @@ test('a new player on a phone: slot typed with the keyboard, opening story by ta
     assert.equal(manifest.name, '心之魔法');
     assert.equal(manifest.orientation, 'portrait');
     assert.equal(manifest.display, 'fullscreen');
+    // The music came as MP3 and plays from the WAV the page made of it.
+    await game.until('the title music', async () => (await state()).music.includes('Assets/Res/Music/bgm_title.wav'), 5000);
     await game.page.waitForTimeout(500);
     await game.screenshot('login.png');
     console.log(`# login screen up ${game.readyMs} ms after the page was asked for`);
