@@ -4,6 +4,7 @@
 #include "bubble/AimGuide.h"
 #include "bubble/BubbTypeUtil.h"
 #include "bubble/BubbleGameManager.h"
+#include "bubble/BubbleScreen.h"
 #include "bubble/BubbleSound.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
@@ -29,9 +30,14 @@ void PlacePivotAt(RectTransform& r, Vec2 uiPoint) {
     const Vec2 s{std::fabs(f.scale.x) > 1e-6f ? f.scale.x : 1, std::fabs(f.scale.y) > 1e-6f ? f.scale.y : 1};
     r.anchoredPosition += Vec2{(uiPoint.x - f.origin.x) / s.x, (uiPoint.y - f.origin.y) / s.y};
 }
-const std::string& SpriteOf(BubbType t) {
+// The game of the screen a control sits on; null while no game is bound to it.
+BubbleGameManager* GameOf(const Component& control) {
+    const BubbleScreen* screen = control.gameObject().GetComponentInParent<BubbleScreen>();
+    return screen ? screen->Game() : nullptr;
+}
+const std::string& SpriteOf(const Component& control, BubbType t) {
     static const std::string none;
-    BubbleGameManager* m = BubbleGameManager::Instance();
+    BubbleGameManager* m = GameOf(control);
     return m ? m->SpriteOf(t) : none;
 }
 } // namespace
@@ -47,7 +53,7 @@ void RandomBubble::Respawn() {
 
 void RandomBubble::Show(bubble::BubbType type) {
     BubbType = type;
-    if (_img) _img->sprite = SpriteOf(type);
+    if (_img) _img->sprite = SpriteOf(*this, type);
 }
 
 void RandomBubble::OnPointerClick(const PointerEventData&) {
@@ -113,7 +119,7 @@ void WaitingBubble::ShowGuide(const AimTrace& trace) {
 void WaitingBubble::Respawn(bubble::BubbType type) {
     gameObject().SetActive(true);
     BubbType = type;
-    if (m_sprite) m_sprite->sprite = SpriteOf(type);
+    if (m_sprite) m_sprite->sprite = SpriteOf(*this, type);
 }
 
 void WaitingBubble::Hide() {
@@ -162,7 +168,7 @@ void WaitingBubble::OnDrag(const PointerEventData& e) {
         if (auto* dr = m_dragBubb->gameObject().GetComponent<RectTransform>())
             PlacePivotAt(*dr, {pf.origin.x + d.x * pf.scale.x, pf.origin.y + d.y * pf.scale.y});
 
-    BubbleGameManager* manager = BubbleGameManager::Instance();
+    BubbleGameManager* manager = GameOf(*this);
     PhysicsWorld* physics = engine().Get<PhysicsWorld>();
     if (!manager || !physics) return;
     const Vec2 pull = b - d;  // the shot leaves opposite to the pull
@@ -190,7 +196,7 @@ void WaitingBubble::OnEndDrag(const PointerEventData&) {
     const bubble::BubbType type = BubbType;
     Hide();
     PlayUISound(Sounds::BubbleFire);
-    if (BubbleGameManager* m = BubbleGameManager::Instance()) m->SpawnFlyBubble(type, FlyDirection, from);
+    if (BubbleGameManager* m = GameOf(*this)) m->SpawnFlyBubble(type, FlyDirection, from);
 }
 
 // ---- panels ----

@@ -20,12 +20,9 @@
 namespace hs::bubble {
 
 namespace {
-BubbleGameManager* g_instance = nullptr;
 const std::string kNoSprite;
 float DistSq(Vec2 a, Vec2 b) { const Vec2 d = a - b; return d.x * d.x + d.y * d.y; }
 } // namespace
-
-BubbleGameManager* BubbleGameManager::Instance() { return g_instance; }
 
 nlohmann::json BubbleGameManager::ReadTemplate(const nlohmann::json& field, const char* name) {
     if (field.is_object()) return field;
@@ -69,7 +66,6 @@ void BubbleGameManager::Load(const nlohmann::json& j) {
 }
 
 void BubbleGameManager::Awake() {
-    g_instance = this;
     m_anchorData = std::make_unique<StageAnchorData>(StageType::EvenStage);
     m_nodeData = std::make_unique<StageNodeData>(*m_anchorData);
     m_nodeData->Rows.resize(GameConstant::StageRowCount);
@@ -85,7 +81,6 @@ void BubbleGameManager::Awake() {
 }
 
 void BubbleGameManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
     _parentRecords.clear();
 }
 
@@ -96,12 +91,11 @@ const std::string& BubbleGameManager::SpriteOf(BubbType type) const {
 }
 
 GameObject* BubbleGameManager::StageBubbParent() {
-    if (_stageBubbParent && !m_parentLife.expired() && !_stageBubbParent->IsDestroyed()) return _stageBubbParent;
+    if (GameObject* kept = _stageBubbParent.get()) return kept;
     GameObject* p = gameObject().Find(stageBubbParentPath);
     if (!p) p = gameObject().world().Find(stageBubbParentPath);
     if (!p) p = gameObject().world().CreateObject(stageBubbParentPath, &gameObject());
     _stageBubbParent = p;
-    m_parentLife = p->Life();
     return p;
 }
 
@@ -113,16 +107,13 @@ std::vector<StageBubble*> BubbleGameManager::StageBubbles() {
 
 std::size_t BubbleGameManager::StageBubbleObjectCount() { return StageBubbParent()->ChildCount(); }
 
-void BubbleGameManager::SetUILogic(BubbleScreen* uiLogic, LifetimeRef life) {
-    m_bubbleGameUILogic = uiLogic;
-    m_uiLife = life;
-    m_uiHasLife = !life.expired();
+void BubbleGameManager::SetUILogic(Handle<BubbleScreen> uiLogic) {
+    if (BubbleScreen* old = m_bubbleGameUILogic.get(); old && old->m_game == this) old->m_game.reset();
+    m_bubbleGameUILogic = std::move(uiLogic);
+    if (BubbleScreen* ui = m_bubbleGameUILogic.get()) ui->m_game = this;
 }
 
-BubbleScreen* BubbleGameManager::UILogic() const {
-    if (m_uiHasLife && m_uiLife.expired()) return nullptr;
-    return m_bubbleGameUILogic;
-}
+BubbleScreen* BubbleGameManager::UILogic() const { return m_bubbleGameUILogic.get(); }
 
 // ---- game flow ----
 
@@ -152,7 +143,7 @@ bool BubbleGameManager::LevelRoutineRunning() const {
 
 void BubbleGameManager::InitLevelData(int /*lvl*/) {
     StopLevelRoutines();
-    if (m_flyBubble && !m_flyLife.expired()) m_flyBubble->Land();
+    if (FlyBubble* fly = m_flyBubble.get()) fly->Land();
     FlyCount = 0;
     GameObject* parent = StageBubbParent();
     for (auto& child : parent->Children()) gameObject().world().Destroy(child.get());
@@ -330,7 +321,10 @@ void BubbleGameManager::SpawnStageBubble(StageNode* node) {
     }
     GameObject* obj = gameObject().world().Instantiate(m_StageBubblePrefab, node->AnchorPos, StageBubbParent());
     if (!obj) return;
-    if (auto* sb = obj->GetComponent<StageBubble>()) sb->Respawn(node->shared_from_this());
+    if (auto* sb = obj->GetComponent<StageBubble>()) {
+        sb->m_manager = this;
+        sb->Respawn(node->shared_from_this());
+    }
     else Log::Error("The stage bubble template has no StageBubble.");
 }
 
@@ -396,21 +390,22 @@ std::int32_t BubbleGameManager::WipeBubbleAfterCollide(StageNode* stageNode) {
 // ---- shooting and landing ----
 
 FlyBubble* BubbleGameManager::EnsureFlyBubble() {
-    if (m_flyBubble && !m_flyLife.expired()) return m_flyBubble;
-    m_flyBubble = nullptr;
+    if (FlyBubble* fly = m_flyBubble.get()) return fly;
+    m_flyBubble.reset();
     if (!_lazyFlyBubblePrefab.is_object()) {
         Log::Error("BubbleGameManager has no flying bubble template.");
         return nullptr;
     }
     GameObject* obj = gameObject().world().Instantiate(_lazyFlyBubblePrefab, &gameObject());
     if (!obj) return nullptr;
-    m_flyBubble = obj->GetComponent<FlyBubble>();
-    if (!m_flyBubble) {
+    auto* fly = obj->GetComponent<FlyBubble>();
+    if (!fly) {
         Log::Error("The flying bubble template has no FlyBubble.");
         return nullptr;
     }
-    m_flyLife = obj->Life();
-    return m_flyBubble;
+    fly->m_manager = this;
+    m_flyBubble = fly;
+    return fly;
 }
 
 void BubbleGameManager::SpawnFlyBubble(BubbType type, Vec2 flyDir, Vec2 position) {

@@ -15,6 +15,7 @@
 #include "bubble/GameConstant.h"
 #include "bubble/StageAnchorData.h"
 #include "bubble/StageNode.h"
+#include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
@@ -42,9 +43,6 @@ public:
     // Second, wider search radius around the flying bubble for a free cell when none
     // lies within BubbRadius (a shot that strikes a bubble dead centre).
     static constexpr float LandingSlack = 0.6f;
-
-    // The manager of the loaded bubble scene; null when there is none.
-    static BubbleGameManager* Instance();
 
     // Clock and score.
     float gameTime = GameConstant::GameSeconds;
@@ -74,8 +72,8 @@ public:
 
     // Game flow.
     void StartGame();
-    // Binds the screen; `life` (the screen object's) lets a closed screen be noticed.
-    void SetUILogic(BubbleScreen* uiLogic, LifetimeRef life = {});
+    // Binds the screen (and tells it its game); a screen that is gone reads as none.
+    void SetUILogic(Handle<BubbleScreen> uiLogic);
     BubbleScreen* UILogic() const;
     void UpdateGame();
     void InitLevelData(int lvl);
@@ -115,7 +113,7 @@ public:
     StageNodeData& NodeData() { return *m_nodeData; }
     StageNode* Node(int row, int col) const { return m_nodeData->At(row, col); }
     GameObject* StageBubbParent();
-    FlyBubble* GetFlyBubble() const { return m_flyBubble; }
+    FlyBubble* GetFlyBubble() const { return m_flyBubble.get(); }
     // Stage bubbles below the parent (active ones), fading ones included.
     std::vector<StageBubble*> StageBubbles();
     std::size_t StageBubbleObjectCount();
@@ -131,13 +129,9 @@ private:
 
     std::unique_ptr<StageAnchorData> m_anchorData;
     std::unique_ptr<StageNodeData> m_nodeData;
-    BubbleScreen* m_bubbleGameUILogic = nullptr;
-    LifetimeRef m_uiLife;
-    bool m_uiHasLife = false;
-    GameObject* _stageBubbParent = nullptr;
-    LifetimeRef m_parentLife;
-    FlyBubble* m_flyBubble = nullptr;
-    LifetimeRef m_flyLife;
+    Handle<BubbleScreen> m_bubbleGameUILogic;
+    Handle<GameObject, Empties::OnDestroy> _stageBubbParent;
+    Handle<FlyBubble> m_flyBubble;
     // Working collections of a wipe, made once.
     std::vector<StageBubble*> _bubbsCache;
     NodeSet _nodesNoWipeCache, _nodesPathCache, m_wipeNodes;

@@ -73,7 +73,7 @@ void BubbleGameUILogic::OnGameOver(int score) {
     if (GameOverPanelObject) GameOverPanelObject->SetActive(true);
     if (!m_gameOverPanel) return;
     if (m_gameOverPanel->m_scoreText) m_gameOverPanel->m_scoreText->SetText(std::to_string(score));
-    BubbleGameManager* m = BubbleGameManager::Instance();
+    BubbleGameManager* m = Game();
     if (m_gameOverPanel->m_reasonText) m_gameOverPanel->m_reasonText->SetText(EndReasonText(m ? m->EndResult() : std::nullopt));
 }
 
@@ -91,7 +91,7 @@ void BubbleGameUILogic::SwapNext() {
     // Only a bubble in hand: not mid-drag, not in flight, not before the first deal.
     if (!m_waitingBubble || !m_randomBubble || !m_waitingBubble->InHand() || !m_randomBubble->gameObject().ActiveSelf())
         return;
-    BubbleGameManager* m = BubbleGameManager::Instance();
+    BubbleGameManager* m = Game();
     if (m && m->gameOver) return;
     PlayUISound(Sounds::Click);
     const BubbType held = m_waitingBubble->BubbType;
@@ -125,7 +125,7 @@ void BubbleGameUILogic::SpawnWaitBubble() { engine().routines.Start(gameObject()
 void BubbleGameUILogic::OnPauseClick() {
     PlayUISound(Sounds::Click);
     StopMusic();
-    if (BubbleGameManager* m = BubbleGameManager::Instance()) m->m_Pause = true;
+    if (BubbleGameManager* m = Game()) m->m_Pause = true;
     if (PausePanelObject) PausePanelObject->SetActive(true);
 }
 
@@ -133,7 +133,7 @@ void BubbleGameUILogic::OnContinueClick() {
     PlayUISound(Sounds::Confirm);
     PlayBubbleMusic();
     if (PausePanelObject) PausePanelObject->SetActive(false);
-    if (BubbleGameManager* m = BubbleGameManager::Instance()) m->m_Pause = false;
+    if (BubbleGameManager* m = Game()) m->m_Pause = false;
 }
 
 void BubbleGameUILogic::OnExitClick() {

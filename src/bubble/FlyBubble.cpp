@@ -25,7 +25,7 @@ void FlyBubble::Respawn(bubble::BubbType type, Vec2 flyDir, Vec2 pos) {
     if (_renderer) _renderer->SetEnabled(true);
     BubbType = type;
     if (_renderer)
-        if (auto* m = BubbleGameManager::Instance()) _renderer->sprite = m->SpriteOf(type);
+        if (BubbleGameManager* m = m_manager.get()) _renderer->sprite = m->SpriteOf(type);
     if (_rigidbody) _rigidbody->SetVelocity(flyDir * GameConstant::FlyBubbleSpeed);
 }
 
@@ -48,7 +48,7 @@ void FlyBubble::OnDestroy() {
 }
 
 void FlyBubble::OnCollisionEnter2D(const Collision2D& collision) {
-    BubbleGameManager* manager = BubbleGameManager::Instance();
+    BubbleGameManager* manager = m_manager.get();
     if (!manager) return;
     const Vec2 c = collision.contacts.empty() ? gameObject().Position() : collision.contacts[0].point;
     const float topEdge = manager->AnchorData().TopEdge;

@@ -3,6 +3,7 @@
 // its first contact with a stage bubble or the top boundary. While it flies the
 // physics step is ten times finer.
 #include "bubble/GameConstant.h"
+#include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
 
@@ -13,6 +14,8 @@ class SpriteRenderer;
 
 namespace hs::bubble {
 
+class BubbleGameManager;
+
 class FlyBubble : public Component, public CollisionHandler2D {
 public:
     static constexpr int _fixedDeltaTimeScale = 10;
@@ -20,6 +23,7 @@ public:
     SpriteRenderer* _renderer = nullptr;
     Rigidbody2D* _rigidbody = nullptr;
     bubble::BubbType BubbType = bubble::BubbType::Empty;
+    Handle<BubbleGameManager> m_manager;  // the game that made it; given at spawn
 
     void Awake() override;
     void Respawn(bubble::BubbType type, Vec2 flyDir, Vec2 pos);

@@ -3,6 +3,7 @@
 // open, steps the manager every frame, saves each result (fire experience and one
 // completed bubble game) and leaves for the main scene.
 #include "platform/core/event_bus.h"
+#include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "shell/ProcedureBase.h"
 
@@ -19,8 +20,9 @@ namespace hs {
 
 class ProcedureBubbleGameScene : public GameProcedure {
 public:
-    bubble::BubbleGameManager* m_BubbleGameManeger = nullptr;
-    bubble::BubbleGameUILogic* m_bubbleGameUILogic = nullptr;
+    // Both empty once their objects are gone (the scene unloaded, the form destroyed).
+    Handle<bubble::BubbleGameManager> m_BubbleGameManeger;
+    Handle<bubble::BubbleGameUILogic> m_bubbleGameUILogic;
     ProcedureManager* m_procedureOwner = nullptr;
     bool m_isReady = false;
 
@@ -39,8 +41,6 @@ public:
 
 private:
     Subscriptions m_subs;
-    LifetimeRef m_managerLife, m_uiLife;
-    bool ManagerAlive() const;
 };
 
 } // namespace hs

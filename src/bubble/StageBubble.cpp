@@ -14,7 +14,7 @@ void StageBubble::Respawn(std::shared_ptr<bubble::StageNode> node) {
     StageNode = std::move(node);
     if (!_renderer) _renderer = gameObject().GetComponent<SpriteRenderer>();
     if (_renderer && StageNode)
-        if (auto* m = BubbleGameManager::Instance()) _renderer->sprite = m->SpriteOf(StageNode->BubbType);
+        if (BubbleGameManager* m = m_manager.get()) _renderer->sprite = m->SpriteOf(StageNode->BubbType);
 }
 
 void StageBubble::PlayWipeAnim() {

@@ -2,6 +2,7 @@
 // A bubble standing on the stage: its picture, its kinematic body (from the template)
 // and the grid cell it stands on.
 #include "bubble/StageNode.h"
+#include "platform/core/handle.h"
 #include "platform/core/object.h"
 
 #include <memory>
@@ -12,12 +13,15 @@ class SpriteRenderer;
 
 namespace hs::bubble {
 
+class BubbleGameManager;
+
 class StageBubble : public Component {
 public:
     static constexpr float WipeSeconds = 0.6f;
 
     SpriteRenderer* _renderer = nullptr;
     std::shared_ptr<bubble::StageNode> StageNode;
+    Handle<BubbleGameManager> m_manager;  // the game that made it; given at spawn
     bool Wiping() const { return m_wiping; }
 
     void Awake() override;

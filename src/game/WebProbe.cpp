@@ -137,8 +137,8 @@ nlohmann::json Answer(const std::string& query) {
         j = Dialogue();
     } else if (what == "bubble") {
         auto* proc = g_engine->procedures.Get<hs::ProcedureBubbleGameScene>();
-        auto* m = hs::bubble::BubbleGameManager::Instance();
-        if (m && proc && proc->m_isReady && proc->m_bubbleGameUILogic) {
+        hs::bubble::BubbleGameManager* m = proc ? proc->m_BubbleGameManeger.get() : nullptr;
+        if (m && proc->m_isReady && proc->m_bubbleGameUILogic) {
             j = {{"time", m->gameTime}, {"pause", m->m_Pause}, {"over", m->gameOver}, {"shots", m->FlyCount}};
             hs::bubble::WaitingBubble* w = proc->m_bubbleGameUILogic->m_waitingBubble;
             if (w && w->gameObject().ActiveInHierarchy())

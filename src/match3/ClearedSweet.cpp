@@ -5,6 +5,7 @@
 #include "match3/Match3Sound.h"
 #include "shell/UISoundId.h"
 #include "platform/app/engine.h"
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"
@@ -30,19 +31,18 @@ void SweetAnimator::Play(const AnimationClip& clip) {
     m_current = clip.name;
     GameObject& o = gameObject();
     struct Fade {
-        SpriteRenderer* sprite;
-        LifetimeRef life;  // a look swapped during the clip must not be touched
+        Handle<SpriteRenderer> sprite;  // a look swapped during the clip must not be touched
         float from;
     };
     std::vector<SpriteRenderer*> sprites;
     o.GetComponentsInChildren<SpriteRenderer>(sprites, true);
     std::vector<Fade> fades;
-    for (auto* s : sprites) fades.push_back({s, s->gameObject().Life(), s->color.a});
+    for (auto* s : sprites) fades.push_back({s, s->color.a});
     engine().tweens.To(o.Life(), clip.length, Ease::InQuad,
                        [&o, from = o.LocalScale(), to = clip.scaleTo, alphaTo = clip.alphaTo, fades](float t) {
                            o.SetLocalScale(from + (to - from) * t);
                            for (const Fade& f : fades)
-                               if (!f.life.expired()) f.sprite->color.a = f.from + (alphaTo - f.from) * t;
+                               if (SpriteRenderer* sprite = f.sprite.get()) sprite->color.a = f.from + (alphaTo - f.from) * t;
                        });
 }
 

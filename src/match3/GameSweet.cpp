@@ -145,15 +145,4 @@ void ColorSweet::SetColor(ColorType newColor) {
     w.Instantiate(*it->second, &o);
 }
 
-// ---- SweetRef ----
-
-SweetRef::SweetRef(GameSweet* s) : m_sweet(s) {
-    if (s) m_life = s->gameObject().Life();
-}
-
-GameSweet* SweetRef::get() const {
-    if (!m_sweet || m_life.expired() || m_sweet->gameObject().IsDestroyed()) return nullptr;
-    return m_sweet;
-}
-
 } // namespace hs

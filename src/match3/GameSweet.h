@@ -4,9 +4,10 @@
 //  GameSweet     the cell it belongs to, its kind, its board; pointer input goes to the board
 //  MovedSweet    moves the sweet to another cell (the cell changes at once, the picture glides)
 //  ColorSweet    its colour, drawn by a look template per colour
-//  SweetRef      a reference that turns null once the sweet's object is destroyed
+//  SweetRef      a handle that turns null once the sweet's object is marked destroyed
 // The clear abilities are in ClearedSweet.h.
 #include "match3/SweetTypes.h"
+#include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/ui/pointer.h"
@@ -105,19 +106,8 @@ private:
     std::shared_ptr<const Looks> m_looks;
 };
 
-// Holds a sweet without owning it: get() is null once its object is destroyed, so a
-// grid or a pointer record never follows a sweet that has gone.
-class SweetRef {
-public:
-    SweetRef() = default;
-    SweetRef(GameSweet* s);  // NOLINT: implicit on purpose
-    GameSweet* get() const;
-    explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const GameSweet* s) const { return get() == s; }
-
-private:
-    GameSweet* m_sweet = nullptr;
-    LifetimeRef m_life;
-};
+// Holds a sweet without owning it: get() is null once its object is marked destroyed,
+// so a grid or a pointer record never follows a sweet on its way out.
+using SweetRef = Handle<GameSweet, Empties::OnDestroy>;
 
 } // namespace hs

@@ -168,11 +168,10 @@ void LinkGameManager::clearStage() {
 bool LinkGameManager::InitUI(LinkGameUILogic* ui) {
     if (!ui) return false;
     m_ui = ui;
-    m_uiLife = ui->gameObject().Life();
     return true;
 }
 
-LinkGameUILogic* LinkGameManager::UI() const { return m_ui && !m_uiLife.expired() ? m_ui : nullptr; }
+LinkGameUILogic* LinkGameManager::UI() const { return m_ui.get(); }
 
 void LinkGameManager::ShowTime() {
     // Whole seconds, rounded to the nearest: 59.6 shows as 60, the last frame as 0.
@@ -197,10 +196,9 @@ Routine LinkGameManager::AllFill(std::uint64_t game) {
     // (StartFill counted it already, so the board is never taken as settled before
     // the routine's first step.)
     struct Running {
-        LinkGameManager* m;
-        LifetimeRef life;
-        ~Running() { if (!life.expired()) --m->m_fillsRunning; }
-    } running{this, gameObject().Life()};
+        Handle<LinkGameManager> m;
+        ~Running() { if (LinkGameManager* p = m.get()) --p->m_fillsRunning; }
+    } running{this};
     m_movesDirty = true;
     co_await WaitSeconds{fillTime};
     for (;;) {
@@ -552,14 +550,11 @@ void LinkGameManager::UpdateHelp(float dt) {
 }
 
 LineRenderer* LinkGameManager::HintMark() {
-    if (m_hintMark && !m_hintMarkLife.expired()) return m_hintMark;
-    m_hintMark = nullptr;
+    if (LineRenderer* mark = m_hintMark.get()) return mark;
+    m_hintMark.reset();
     if (hintMarkName.empty()) return nullptr;
-    if (GameObject* o = gameObject().world().Find(hintMarkName)) {
-        m_hintMark = o->GetComponent<LineRenderer>();
-        if (m_hintMark) m_hintMarkLife = o->Life();
-    }
-    return m_hintMark;
+    if (GameObject* o = gameObject().world().Find(hintMarkName)) m_hintMark = o->GetComponent<LineRenderer>();
+    return m_hintMark.get();
 }
 
 void LinkGameManager::HideHint() {

@@ -11,6 +11,7 @@
 // swap after hintDelay seconds without a move.
 #include "match3/GameSweet.h"
 #include "match3/SweetTypes.h"
+#include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
@@ -139,8 +140,7 @@ private:
     std::vector<SweetRef> m_sweets;  // [x * yRow + y]
     // Counts games; a fill routine of an earlier game, or of an emptied board, stops.
     std::uint64_t m_game = 0;
-    LinkGameUILogic* m_ui = nullptr;
-    LifetimeRef m_uiLife;
+    Handle<LinkGameUILogic> m_ui;
     // Help: fill routines now running, whether the grid changed since the last look
     // for a legal move, the move found, and how long the player has been idle.
     int m_fillsRunning = 0;
@@ -150,8 +150,7 @@ private:
     float m_idle = 0;
     float m_hintClock = 0;
     int m_reshuffles = 0;
-    LineRenderer* m_hintMark = nullptr;
-    LifetimeRef m_hintMarkLife;
+    Handle<LineRenderer> m_hintMark;
 };
 
 } // namespace hs

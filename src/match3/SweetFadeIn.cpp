@@ -2,6 +2,7 @@
 
 #include "match3/ClearedSweet.h"
 #include "platform/app/engine.h"
+#include "platform/core/handle.h"
 #include "platform/render/sprite_renderer.h"
 
 #include <nlohmann/json.hpp>
@@ -19,8 +20,7 @@ void SweetFadeIn::Awake() {
     // Started at creation, before the look exists (it is added when the colour is set),
     // so the pictures are picked up as the fade goes, each fading to its own alpha.
     struct Fade {
-        SpriteRenderer* sprite;
-        LifetimeRef life;
+        Handle<SpriteRenderer> sprite;
         float to;
     };
     auto fades = std::make_shared<std::vector<Fade>>();
@@ -34,11 +34,11 @@ void SweetFadeIn::Awake() {
         for (SpriteRenderer* s : sprites) {
             if (s->gameObject().IsDestroyed()) continue;
             bool known = false;
-            for (const Fade& f : *fades) known = known || (f.sprite == s && !f.life.expired());
-            if (!known) fades->push_back({s, s->gameObject().Life(), s->color.a});
+            for (const Fade& f : *fades) known = known || f.sprite == s;
+            if (!known) fades->push_back({s, s->color.a});
         }
         for (const Fade& f : *fades)
-            if (!f.life.expired()) f.sprite->color.a = f.to * t;
+            if (SpriteRenderer* sprite = f.sprite.get()) sprite->color.a = f.to * t;
     });
 }
 

@@ -38,14 +38,12 @@ GameObject* BuiltinDataComponent::OpenLoadingUI() {
     }
     GameObject* screen = m_engine->world.Instantiate(*m_LoadingUI, nullptr, &m_engine->world.Persistent());
     m_loadingUI = screen;
-    m_loadingUILife = screen ? screen->Life() : LifetimeRef();
     if (!screen) Log::Error("Loading screen could not be made from '{0}'.", LoadingUIAsset);
     return screen;
 }
 
 GameObject* BuiltinDataComponent::LoadingUI() const {
-    if (!m_loadingUI || m_loadingUILife.expired() || m_loadingUI->IsDestroyed()) return nullptr;
-    return m_loadingUI;
+    return m_loadingUI.get();
 }
 
 } // namespace hs

@@ -4,6 +4,7 @@
 // look and behaviour belong to its LoadingUI component. Reached as
 // GameEntry::BuiltinData().
 #include "platform/app/engine.h"
+#include "platform/core/handle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,8 @@ public:
     ~BuiltinDataComponent() override;
 
     std::optional<nlohmann::json> m_LoadingUI;  // the template
-    GameObject* m_loadingUI = nullptr;          // the last screen made; see LoadingUI()
+    // The last screen made; empty once it is marked destroyed (it removes itself when done).
+    Handle<GameObject, Empties::OnDestroy> m_loadingUI;
 
     // Logs the error "LoadingUI未赋值" when there is no template.
     void InitUI();
@@ -39,7 +41,6 @@ private:
     void ReadTemplate();
 
     Engine* m_engine;
-    LifetimeRef m_loadingUILife;
 };
 
 } // namespace hs

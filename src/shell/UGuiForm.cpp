@@ -109,15 +109,41 @@ void GuiFormBase::StartFade(float alpha, float duration) {
 
 void GuiFormBase::PlayUISound(int uiSoundId) { SoundExtension::PlayUISound(engine().Get<SoundManager>(), uiSoundId); }
 
-// ---- UGuiForm ----------------------------------------------------------------
+// ---- MainFonts ---------------------------------------------------------------
 
-void UGuiForm::SetMainFont(std::shared_ptr<const FontAsset> font) {
+namespace {
+const std::shared_ptr<const FontAsset> kNoFont;
+
+// Refuses none (logged); otherwise keeps it in the current engine's holder.
+void SetFont(std::shared_ptr<const FontAsset> MainFonts::*slot, std::shared_ptr<const FontAsset> font) {
     if (!font) {
         Log::Error("Main font is invalid.");
         return;
     }
-    s_MainFont = std::move(font);
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        Log::Error("No engine to keep the main font in.");
+        return;
+    }
+    MainFonts::Of(*engine).*slot = std::move(font);
 }
+
+const std::shared_ptr<const FontAsset>& FontOf(const Engine* engine, std::shared_ptr<const FontAsset> MainFonts::*slot) {
+    const MainFonts* fonts = MainFonts::Find(engine);
+    return fonts ? fonts->*slot : kNoFont;
+}
+} // namespace
+
+MainFonts& MainFonts::Of(Engine& engine) {
+    if (MainFonts* fonts = engine.Get<MainFonts>()) return *fonts;
+    return *engine.Add<MainFonts>();
+}
+
+// ---- UGuiForm ----------------------------------------------------------------
+
+void UGuiForm::SetMainFont(std::shared_ptr<const FontAsset> font) { SetFont(&MainFonts::fade, std::move(font)); }
+const std::shared_ptr<const FontAsset>& UGuiForm::MainFont() { return FontOf(Engine::Current(), &MainFonts::fade); }
+const std::shared_ptr<const FontAsset>& UGuiForm::ClassFont() const { return FontOf(&engine(), &MainFonts::fade); }
 
 void UGuiForm::OnOpen(const UserData& userData) {
     GuiFormBase::OnOpen(userData);
@@ -134,13 +160,9 @@ void UGuiForm::OnOpen(const UserData& userData) {
 
 // ---- UGuiFormNoFade ----------------------------------------------------------
 
-void UGuiFormNoFade::SetMainFont(std::shared_ptr<const FontAsset> font) {
-    if (!font) {
-        Log::Error("Main font is invalid.");
-        return;
-    }
-    s_MainFont = std::move(font);
-}
+void UGuiFormNoFade::SetMainFont(std::shared_ptr<const FontAsset> font) { SetFont(&MainFonts::noFade, std::move(font)); }
+const std::shared_ptr<const FontAsset>& UGuiFormNoFade::MainFont() { return FontOf(Engine::Current(), &MainFonts::noFade); }
+const std::shared_ptr<const FontAsset>& UGuiFormNoFade::ClassFont() const { return FontOf(&engine(), &MainFonts::noFade); }
 
 void UGuiFormNoFade::Close(bool ignoreFade) {
     engine().routines.StopAll(gameObject().GetLifetime());

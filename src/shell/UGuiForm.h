@@ -27,6 +27,17 @@ struct FontAsset {
     std::string Path;       // where it was read from
 };
 
+// The main fonts of the two form bases, kept by the engine (added on the first set), so
+// one run's font never reaches the next engine made in the same process.
+struct MainFonts : Service {
+    std::shared_ptr<const FontAsset> fade;    // UGuiForm's
+    std::shared_ptr<const FontAsset> noFade;  // UGuiFormNoFade's
+    // The engine's holder, or null when it has none yet.
+    static MainFonts* Find(const Engine* engine) { return engine ? engine->Get<MainFonts>() : nullptr; }
+    // The engine's holder, added when missing.
+    static MainFonts& Of(Engine& engine);
+};
+
 // What both bases share. Not used by screens directly.
 class GuiFormBase : public UIFormLogic {
 public:
@@ -65,19 +76,16 @@ public:
     void Close() { Close(true); }
     void Close(bool ignoreFade) override { GuiFormBase::Close(ignoreFade); }
 
-    // The font of every UGuiForm set up from now on; none logs "Main font is invalid."
-    // and keeps the old one.
+    // The font of every UGuiForm set up from now on, in the current engine; none logs
+    // "Main font is invalid." and keeps the old one.
     static void SetMainFont(std::shared_ptr<const FontAsset> font);
-    static const std::shared_ptr<const FontAsset>& MainFont() { return s_MainFont; }
+    static const std::shared_ptr<const FontAsset>& MainFont();
 
     void OnOpen(const UserData& userData) override;
 
 protected:
-    const std::shared_ptr<const FontAsset>& ClassFont() const override { return s_MainFont; }
+    const std::shared_ptr<const FontAsset>& ClassFont() const override;
     bool m_firstOpen = true;
-
-private:
-    static inline std::shared_ptr<const FontAsset> s_MainFont;
 };
 
 class UGuiFormNoFade : public GuiFormBase {
@@ -87,16 +95,13 @@ public:
     void Close(bool ignoreFade) override;
 
     static void SetMainFont(std::shared_ptr<const FontAsset> font);
-    static const std::shared_ptr<const FontAsset>& MainFont() { return s_MainFont; }
+    static const std::shared_ptr<const FontAsset>& MainFont();
 
     void OnOpen(const UserData& userData) override;
     void OnResume() override;
 
 protected:
-    const std::shared_ptr<const FontAsset>& ClassFont() const override { return s_MainFont; }
-
-private:
-    static inline std::shared_ptr<const FontAsset> s_MainFont;
+    const std::shared_ptr<const FontAsset>& ClassFont() const override;
 };
 
 } // namespace hs

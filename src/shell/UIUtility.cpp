@@ -10,20 +10,18 @@
 namespace hs {
 
 GameObject* UIUtility::Canvas() {
-    if (!m_canvas || m_canvasLife.expired() || m_canvas->IsDestroyed()) {
+    if (!m_canvas) {
         m_canvas = m_engine.world.CreateObject("UIUtility Canvas", nullptr, &m_engine.world.Persistent());
         m_canvas->AddComponent<hs::Canvas>();
-        m_canvasLife = m_canvas->Life();
         m_open.clear();
         m_pool.clear();
     }
-    return m_canvas;
+    return m_canvas.get();
 }
 
 GameObject* UIUtility::Get(const std::string& name) const {
     auto it = m_open.find(name);
-    if (it == m_open.end() || it->second.life.expired() || it->second.obj->IsDestroyed()) return nullptr;
-    return it->second.obj;
+    return it == m_open.end() ? nullptr : it->second.get();
 }
 
 int UIUtility::PooledCount(const std::string& name) const {
@@ -31,7 +29,7 @@ int UIUtility::PooledCount(const std::string& name) const {
     if (it == m_pool.end()) return 0;
     int n = 0;
     for (const auto& e : it->second)
-        if (!e.life.expired() && !e.obj->IsDestroyed()) ++n;
+        if (e) ++n;
     return n;
 }
 
@@ -41,9 +39,8 @@ GameObject* UIUtility::OpenUI(const std::string& name) {
     GameObject* obj = nullptr;
     auto& pool = m_pool[name];
     while (!pool.empty() && !obj) {
-        Entry e = pool.back();
+        obj = pool.back().get();
         pool.pop_back();
-        if (!e.life.expired() && !e.obj->IsDestroyed()) obj = e.obj;
     }
     if (!obj) {
         const std::string asset = "Assets/Res/Prefabs/UI/" + name + ".json";
@@ -61,7 +58,7 @@ GameObject* UIUtility::OpenUI(const std::string& name) {
         if (!obj) return nullptr;
     }
     obj->SetActive(true);
-    m_open[name] = {obj, obj->Life()};
+    m_open[name] = obj;
     return obj;
 }
 
@@ -78,7 +75,7 @@ void UIUtility::CloseUI(const std::string& name) {
     m_open.erase(name);
     if (!obj) return;
     obj->SetActive(false);
-    m_pool[name].push_back({obj, obj->Life()});
+    m_pool[name].push_back(obj);
 }
 
 void UIUtility::CloseAll() {

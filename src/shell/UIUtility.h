@@ -4,6 +4,7 @@
 // instances under the utility's canvas, and shown or hidden through a canvas group.
 // No screen of the game uses it; tools and test scenes may.
 #include "platform/app/engine.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 #include <map>
@@ -43,12 +44,9 @@ private:
     void SetShown(GameObject* window, bool shown);
 
     Engine& m_engine;
-    GameObject* m_canvas = nullptr;
-    LifetimeRef m_canvasLife;
-    struct Entry {
-        GameObject* obj;
-        LifetimeRef life;
-    };
+    // A window on its way out (destroyed this frame) counts as gone.
+    using Entry = Handle<GameObject, Empties::OnDestroy>;
+    Entry m_canvas;
     std::map<std::string, Entry> m_open;
     std::map<std::string, std::vector<Entry>> m_pool;
 };

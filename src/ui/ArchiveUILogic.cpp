@@ -123,8 +123,8 @@ void ArchiveUILogic::OnClose(bool isShutdown, const UserData& userData) {
 void ArchiveUILogic::flushList() {
     if (!m_content) return;
     // Entries gone with their objects are forgotten; the others go back to the pool.
-    std::erase_if(m_made, [](const auto& e) { return e.second.expired() || e.first->IsDestroyed(); });
-    for (auto& [entry, life] : m_made) entry->SetActive(false);
+    std::erase_if(m_made, [](const Handle<GameObject>& e) { return !e || e->IsDestroyed(); });
+    for (const Handle<GameObject>& entry : m_made) entry->SetActive(false);
 
     const ArchiveComponent* archive = GameEntry::Archive();
     if (!archive) {
@@ -139,7 +139,7 @@ void ArchiveUILogic::flushList() {
 
     std::size_t next = 0;  // m_made is kept in list order, so reuse walks it from the front
     for (const ArchiveBaseInfo& slot : slots) {
-        GameObject* entry = next < m_made.size() ? m_made[next].first : Spawn();
+        GameObject* entry = next < m_made.size() ? m_made[next].get() : Spawn();
         if (!entry) return;
         ++next;
         entry->SetParent(m_content, false);
@@ -156,7 +156,7 @@ GameObject* ArchiveUILogic::Spawn() {
     if (!m_archiveSlotPrefab.is_object()) return nullptr;
     GameObject* entry = engine().world.Instantiate(m_archiveSlotPrefab, m_content);
     if (!entry) return nullptr;
-    m_made.emplace_back(entry, entry->Life());
+    m_made.emplace_back(entry);
     return entry;
 }
 
@@ -170,8 +170,8 @@ std::vector<GameObject*> ArchiveUILogic::Entries() const {
 
 std::size_t ArchiveUILogic::PooledCount() const {
     std::size_t n = 0;
-    for (const auto& [entry, life] : m_made)
-        if (!life.expired() && !entry->ActiveSelf()) ++n;
+    for (const Handle<GameObject>& entry : m_made)
+        if (entry && !entry->ActiveSelf()) ++n;
     return n;
 }
 

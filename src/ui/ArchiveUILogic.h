@@ -9,6 +9,7 @@
 // The content lays its children out in child order (a VerticalLayout); the template's
 // root carries an ArchiveSlot.
 #include "platform/core/event_bus.h"
+#include "platform/core/handle.h"
 #include "player/ArchiveInfo.h"
 #include "shell/UGuiForm.h"
 
@@ -62,7 +63,7 @@ private:
     GameObject* m_emptyTips = nullptr;
     ProcedureLogin* m_procedureLogin = nullptr;  // never set; the new-slot form gets none
     // Entries this list made (shown or pooled); the pool is the hidden ones.
-    std::vector<std::pair<GameObject*, LifetimeRef>> m_made;
+    std::vector<Handle<GameObject>> m_made;
     // Removed when the instance goes (the form manager may destroy pooled instances).
     Subscriptions m_subs;
 };

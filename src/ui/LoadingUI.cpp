@@ -1,6 +1,7 @@
 #include "ui/LoadingUI.h"
 
 #include "platform/app/engine.h"
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/find_part.h"
@@ -84,10 +85,8 @@ Routine LoadingUI::FadeOutAndRemove(LoadingUI* self) {
         t += engine.time.DeltaTime();
         co_await NextFrame{};
     }
-    GameObject* obj = &self->gameObject();
-    LifetimeRef life = obj->Life();
-    auto remove = [obj, life] {
-        if (!life.expired() && !obj->IsDestroyed()) obj->world().Destroy(obj);
+    auto remove = [screen = Handle<GameObject, Empties::OnDestroy>(&self->gameObject())] {
+        if (GameObject* obj = screen.get()) obj->world().Destroy(obj);
     };
     if (self->progressImg) FadeAlpha(*self->progressImg, 0, BarFadeSeconds);
     for (Graphic* g : self->m_barParts) FadeAlpha(*g, 0, BarFadeSeconds);

@@ -196,9 +196,8 @@ void MainUILogic::setBtnUnlocked(Button* button) {
         return;
     }
     engine().tweens.KillAll(lock->gameObject().GetLifetime());
-    LifetimeRef lockLife = lock->gameObject().Life();
-    FadeAlpha(*lock, 0, 3, Ease::OutQuad, [lock, lockLife] {
-        if (!lockLife.expired()) lock->gameObject().SetActive(false);
+    FadeAlpha(*lock, 0, 3, Ease::OutQuad, [lock = Handle<Image>(lock)] {
+        if (lock) lock->gameObject().SetActive(false);
     });
     TweenColor(*own, Color{255, 255, 255, 255}, 2);
 }
@@ -253,7 +252,7 @@ void MainUILogic::ShowTips(const std::string& tipsStr) {
     m_tipsQueue.push_back(tipsStr);
     if (m_isShowTips) return;
     m_isShowTips = true;
-    Routine routine = ShowSlowly(this, gameObject().Life());
+    Routine routine = ShowSlowly(this);
     if (MonoComponent* mono = GameEntry::MonoUtil()) {
         m_tipsRoutine = mono->StartCoroutineHelper(std::move(routine));
     } else {
@@ -265,12 +264,12 @@ void MainUILogic::ShowTips(const std::string& tipsStr) {
 
 bool MainUILogic::TipsCanShow() const { return UIExtension::IsOnTop(GameEntry::UI(), Form()); }
 
-Routine MainUILogic::ShowSlowly(MainUILogic* self, LifetimeRef life) {
+Routine MainUILogic::ShowSlowly(Handle<MainUILogic> self) {
     // The routine belongs to MonoComponent and outlives a closing of the form; it must
     // stop, not follow `self`, once the form's object is gone.
     Engine& engine = self->engine();
     for (;;) {
-        if (life.expired()) co_return;
+        if (!self) co_return;
         if (self->m_tipsQueue.empty()) {
             self->m_isShowTips = false;
             if (self->m_TipsImage) self->m_TipsImage->SetActive(false);
@@ -295,12 +294,12 @@ Routine MainUILogic::ShowSlowly(MainUILogic* self, LifetimeRef life) {
             t += engine.time.DeltaTime();
             if (bg) bg->SetAlpha(t);
             co_await NextFrame{};
-            if (life.expired()) co_return;
+            if (!self) co_return;
             cut = !self->TipsCanShow();
         }
         for (float held = 0; held < kTipHoldSeconds && !cut;) {
             co_await NextFrame{};
-            if (life.expired()) co_return;
+            if (!self) co_return;
             held += engine.time.DeltaTime();
             cut = !self->TipsCanShow();
         }
@@ -308,7 +307,7 @@ Routine MainUILogic::ShowSlowly(MainUILogic* self, LifetimeRef life) {
             t -= engine.time.DeltaTime();
             if (bg) bg->SetAlpha(t);
             co_await NextFrame{};
-            if (life.expired()) co_return;
+            if (!self) co_return;
             cut = !self->TipsCanShow();
         }
         if (bg) bg->SetAlpha(0);

@@ -8,6 +8,7 @@
 //   {"type": "MainUILogic", "m_MainPlotBtn": "Bottom/MainPlotBtn", ...,
 //    "m_TopLoveInfo": {"m_RoleHead": "...", "m_RoleName": "...", ...}}
 // A lockable button carries a child "LockedImage" (the lock picture) and an image of its own.
+#include "platform/core/handle.h"
 #include "shell/MainMenu.h"
 #include "shell/UGuiForm.h"
 
@@ -94,7 +95,7 @@ private:
     // The menu is what the player sees: open, shown and nothing over it.
     bool TipsCanShow() const;
     // The tip routine; it runs on MonoComponent and ends when the form's object goes.
-    static Routine ShowSlowly(MainUILogic* self, LifetimeRef life);
+    static Routine ShowSlowly(Handle<MainUILogic> self);
     // The button of a lock flag shown as unlocked at once, without the fade (a form
     // reused for a later save).
     void ShowUnlockedNow(Button* button);

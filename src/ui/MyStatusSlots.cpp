@@ -74,7 +74,6 @@ void MagicSlot::FindParts() {
 void MagicSlot::SetFightElement(FightElementType fightType, MyStatusUILogic* statusUILogic) {
     FindParts();
     m_StatusUILogic = statusUILogic;
-    m_statusLife = statusUILogic ? statusUILogic->gameObject().Life() : LifetimeRef{};
     m_type = fightType;
 
     ArchiveComponent* archive = GameEntry::Archive();
@@ -114,7 +113,7 @@ void MagicSlot::OnAddBtnClick() {
     params.Mode = 2;
     params.Title = "提示";
     params.Message = ExchangeMessage;
-    params.OnClickConfirm = [screen = m_StatusUILogic, life = m_statusLife](const std::string&) {
+    params.OnClickConfirm = [screen = m_StatusUILogic](const std::string&) {
         ArchiveComponent* a = GameEntry::Archive();
         // Two dialogs opened by quick presses must not trade a point that is gone.
         if (!a || !a->HasPlayer() || a->m_player_model->TotalLovePoint <= 0) {
@@ -122,7 +121,7 @@ void MagicSlot::OnAddBtnClick() {
             return;
         }
         a->Love2Exp();
-        if (screen && !life.expired()) screen->Close();
+        if (MyStatusUILogic* s = screen.get()) s->Close();
     };
     UIExtension::OpenDialog(ui, std::move(params));
 }
@@ -157,7 +156,6 @@ void RelationSlot::FindTips() {
     while (root->Parent() && !root->GetComponent<MyStatusUILogic>()) root = root->Parent();
     m_tips = FindTagged(*root, TipsTag);
     if (!m_tips) m_tips = gameObject().world().FindWithTag(TipsTag);
-    m_tipsLife = m_tips ? m_tips->Life() : LifetimeRef{};
     if (!m_tips) Log::Warning("RelationSlot: no object tagged '{0}'.", TipsTag);
 }
 
@@ -165,7 +163,7 @@ void RelationSlot::OnEnable() {
     FindParts();
     if (m_enabledOnce) return;
     m_enabledOnce = true;
-    if (m_tips && !m_tipsLife.expired()) m_tips->SetActive(false);
+    if (m_tips) m_tips->SetActive(false);
 }
 
 void RelationSlot::SetRelationSlot(int id) {
@@ -191,7 +189,7 @@ std::string RelationSlot::ChildText(const char* path) const {
 }
 
 void RelationSlot::OnPointerEnter(const PointerEventData&) {
-    if (!m_roleData || !m_tips || m_tipsLife.expired()) return;
+    if (!m_roleData || !m_tips) return;
     SoundExtension::PlayUISound(GameEntry::Sound(), UISoundId::Hover);
     if (GameObject* text = m_tips->Find("Text"))
         if (Label* label = text->GetComponent<Label>())
@@ -206,7 +204,7 @@ void RelationSlot::OnPointerEnter(const PointerEventData&) {
 }
 
 void RelationSlot::OnPointerExit(const PointerEventData&) {
-    if (m_tips && !m_tipsLife.expired()) m_tips->SetActive(false);
+    if (m_tips) m_tips->SetActive(false);
 }
 
 } // namespace hs

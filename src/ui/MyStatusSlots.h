@@ -8,6 +8,7 @@
 //   {"type": "RelationSlot", "m_loveValueText": "Love/LoveValue", "m_loveTitleText":
 //    "LoveTitle", "m_nameText": "Name", "m_lockedMask": "LockedMask"}
 // and shares the hover tip, the object tagged "RelationTips" (its child label "Text").
+#include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/ui/pointer.h"
 #include "player/PlayerInfo.h"
@@ -59,8 +60,7 @@ private:
     Button* m_addBtn = nullptr;
     FightElementType m_type = FightElementType::Fire;
     FightElement m_fightElement;
-    MyStatusUILogic* m_StatusUILogic = nullptr;
-    LifetimeRef m_statusLife;
+    Handle<MyStatusUILogic> m_StatusUILogic;
 };
 
 class RelationSlot : public Component, public PointerHandler {
@@ -75,7 +75,7 @@ public:
     Label* LoveTitleText() const { return m_loveTitleText; }
     Label* NameText() const { return m_nameText; }
     GameObject* LockedMask() const { return m_lockedMask; }
-    GameObject* Tips() const { return m_tips; }
+    GameObject* Tips() const { return m_tips.get(); }
 
     void OnPointerEnter(const PointerEventData&) override;
     void OnPointerExit(const PointerEventData&) override;
@@ -97,8 +97,7 @@ private:
     Label* m_loveTitleText = nullptr;
     Label* m_nameText = nullptr;
     GameObject* m_lockedMask = nullptr;
-    GameObject* m_tips = nullptr;
-    LifetimeRef m_tipsLife;
+    Handle<GameObject> m_tips;
     bool m_partsFound = false;
     bool m_enabledOnce = false;
     std::optional<RoleData> m_roleData;

@@ -1,6 +1,7 @@
 #include "ui/RolesUIPhotoAlbum.h"
 
 #include "platform/app/engine.h"
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/services/resource_loader.h"
 #include "platform/ui/find_part.h"
@@ -78,11 +79,11 @@ void PhotoCell::UpdateContent(const PhotoItemData& item) {
         OnLoaded(false, assetName, "no resource loader", item.m_tips);
         return;
     }
-    LifetimeRef life = gameObject().Life();
-    loader->LoadBytes(assetName, 0, [this, life, request, assetName, tips = item.m_tips](bool ok, std::string, std::string error) {
+    loader->LoadBytes(assetName, 0, [self = Handle<PhotoCell>(this), request, assetName, tips = item.m_tips](bool ok, std::string, std::string error) {
         // The cell may be gone, or showing another photo by now.
-        if (life.expired() || request != m_request) return;
-        OnLoaded(ok, assetName, error, tips);
+        PhotoCell* cell = self.get();
+        if (!cell || request != cell->m_request) return;
+        cell->OnLoaded(ok, assetName, error, tips);
     });
 }
 

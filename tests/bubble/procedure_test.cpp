@@ -71,14 +71,14 @@ protected:
         // The loading screen fades out over the running game; touches wait for it.
         ASSERT_TRUE(app->UpdateUntil(300, [&] { return engine->world.Find("LoadingUI") == nullptr; }));
     }
-    BubbleGameManager* Manager() const { return Proc()->m_BubbleGameManeger; }
+    BubbleGameManager* Manager() const { return Proc()->m_BubbleGameManeger.get(); }
     // Full rows the scene starts a stage with, counted cell by cell.
     static std::size_t StartingBubbles(const BubbleGameManager& m) {
         std::size_t n = 0;
         for (int r = 0; r < m.initRowCount; ++r) n += static_cast<std::size_t>(m.AnchorData().GetRowAnchorsCount(r));
         return n;
     }
-    BubbleGameUILogic* Screen() const { return Proc()->m_bubbleGameUILogic; }
+    BubbleGameUILogic* Screen() const { return Proc()->m_bubbleGameUILogic.get(); }
     Vec2 ScreenPointOf(GameObject& o) const { return UiToScreen(o.GetComponent<RectTransform>()->PivotUi()); }
     void Press(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerDown, p}); app->Step(); }
     void Move(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerMove, p}); app->Step(); }

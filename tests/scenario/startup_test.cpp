@@ -220,7 +220,7 @@ TEST_F(Startup, OnlyTheLoginSceneLoadsWithoutTheLoadingScreen) {
     Start();
     HeadlessApp app(*engine);
     ReachLogin(app);
-    EXPECT_EQ(GameEntry::BuiltinData()->m_loadingUI, nullptr);
+    EXPECT_EQ(GameEntry::BuiltinData()->m_loadingUI.Raw(), nullptr);
     engine->procedures.SetData("NextSceneId", 2);
     engine->procedures.ChangeState<ProcedureChangeScene>();
     EXPECT_NE(GameEntry::BuiltinData()->LoadingUI(), nullptr);

@@ -137,6 +137,33 @@ TEST_F(FormsTest, MainFontNoneIsRefusedAndKept) {
     EXPECT_NE(UGuiFormNoFade::MainFont(), font);
 }
 
+// Guards against a main font kept for the whole process: a second engine made after the
+// first one went must start with no font, and set its own without touching the first.
+TEST(MainFontsTest, EachEngineKeepsItsOwnFont) {
+    auto makeEngine = [] {
+        EngineOptions o;
+        o.dataPath = (std::filesystem::temp_directory_path() / "hs-main-fonts-test").string();
+        return std::make_unique<Engine>(o);
+    };
+    auto font = std::make_shared<FontAsset>(FontAsset{"MainFont", "Assets/Res/Fonts/MainFont.ttf", "first"});
+    auto first = makeEngine();
+    UGuiForm::SetMainFont(font);
+    UGuiFormNoFade::SetMainFont(font);
+    ASSERT_EQ(UGuiForm::MainFont(), font);
+    first.reset();
+
+    auto second = makeEngine();
+    EXPECT_EQ(UGuiForm::MainFont(), nullptr);
+    EXPECT_EQ(UGuiFormNoFade::MainFont(), nullptr);
+    EXPECT_EQ(MainFonts::Find(second.get()), nullptr) << "reading adds no holder";
+    EXPECT_EQ(font.use_count(), 1) << "the first engine let go of its font";
+
+    auto other = std::make_shared<FontAsset>(FontAsset{"MainFont", "Assets/Res/Fonts/MainFont.ttf", "second"});
+    UGuiFormNoFade::SetMainFont(other);
+    EXPECT_EQ(UGuiFormNoFade::MainFont(), other);
+    EXPECT_EQ(UGuiForm::MainFont(), nullptr) << "one base's font is not the other's";
+}
+
 // Guards against the no-fade base fading: it shows at once on every open and resume,
 // and its plain Close() waits for the fade-out.
 TEST_F(FormsTest, NoFadeFormNeverFadesInAndClosesWithFadeByDefault) {

@@ -6,6 +6,8 @@
 //
 //   Routine Blink(Image* img) { for (;;) { img->SetAlpha(0); co_await WaitSeconds{0.5f}; ... } }
 //   engine.routines.Start(obj->Lifetime(), Blink(img));
+#include "platform/core/lifetime.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -14,9 +16,6 @@
 #include <vector>
 
 namespace hs {
-
-using Lifetime = std::shared_ptr<int>;       // held by the owner
-using LifetimeRef = std::weak_ptr<int>;      // held by whoever must not outlive it
 
 struct WaitSeconds { float seconds; bool realtime = false; };
 struct NextFrame {};

@@ -1,5 +1,6 @@
 #include "platform/services/data_table_store.h"
 
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/services/resource_loader.h"
 
@@ -389,17 +390,17 @@ bool DataTableStore::Parse(DataTableBase& table, std::string_view assetName, std
 }
 
 void DataTableStore::ReadData(DataTableBase& table, std::string assetName, int priority, const void* userData) {
-    std::weak_ptr<bool> alive = m_alive;
     DataTableBase* t = &table;
     std::string name = assetName;
     m_loader.LoadBytes(std::move(assetName), priority,
-        [this, alive, t, name = std::move(name), userData](bool ok, std::string bytes, std::string error) {
-            if (alive.expired()) return;  // the store went away before the asset came
-            if (ok) ok = Parse(*t, name, bytes, error);
+        [self = Handle<DataTableStore>(this, m_life), t, name = std::move(name), userData](bool ok, std::string bytes, std::string error) {
+            DataTableStore* store = self.get();
+            if (!store) return;  // the store went away before the asset came
+            if (ok) ok = store->Parse(*t, name, bytes, error);
             if (ok)
-                m_bus.Fire<LoadDataTableSuccessEventArgs>(this, t->TypeName(), t->Name(), name, userData);
+                store->m_bus.Fire<LoadDataTableSuccessEventArgs>(store, t->TypeName(), t->Name(), name, userData);
             else
-                m_bus.Fire<LoadDataTableFailureEventArgs>(this, t->TypeName(), t->Name(), name, std::move(error), userData);
+                store->m_bus.Fire<LoadDataTableFailureEventArgs>(store, t->TypeName(), t->Name(), name, std::move(error), userData);
         });
 }
 

@@ -13,6 +13,7 @@
 // Binary form: records of a 7-bit encoded length followed by that many bytes.
 // Parsing never throws and never reads outside the bytes it was given.
 #include "platform/core/event_bus.h"
+#include "platform/core/lifetime.h"
 #include "platform/core/type_key.h"
 
 #include <algorithm>
@@ -239,7 +240,7 @@ private:
     std::map<std::string, RowTypeFactory, std::less<>> m_factories;
     std::map<std::string, TypeKey, std::less<>> m_typeKeys;
     std::unordered_map<TypeKey, std::string> m_typeNames;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_life = std::make_shared<int>(0);  // last: ends first as the store goes
 };
 
 } // namespace hs

@@ -1,5 +1,6 @@
 #include "platform/services/sound_manager.h"
 
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/services/resource_loader.h"
 
@@ -80,14 +81,15 @@ SoundManager::SoundManager(Engine& engine, bool openDevice) : m_engine(engine) {
             g_deviceTaken = true;
         }
     }
-    std::weak_ptr<bool> alive = m_alive;
-    engine.AddPhase(FramePhase::Loads, [this, alive](float, float rdt) {
-        if (!alive.expired()) Update(rdt);
+    const Handle<SoundManager> self(this, m_life);
+    engine.AddPhase(FramePhase::Loads, [self](float, float rdt) {
+        if (SoundManager* s = self.get()) s->Update(rdt);
     });
-    engine.events.On<AppBackgroundEvent>([this, alive](const void*, const AppBackgroundEvent& e) {
-        if (alive.expired()) return;
-        if (e.InBackground) EnterBackground();
-        else LeaveBackground();
+    engine.events.On<AppBackgroundEvent>([self](const void*, const AppBackgroundEvent& e) {
+        SoundManager* s = self.get();
+        if (!s) return;
+        if (e.InBackground) s->EnterBackground();
+        else s->LeaveBackground();
     });
 }
 
@@ -132,11 +134,10 @@ int SoundManager::PlaySound(const std::string& assetName, const std::string& gro
         return serialId;
     }
     m_loading.push_back({serialId, assetName, groupName, params});
-    std::weak_ptr<bool> alive = m_alive;
     const bool music = m_groups[groupName].music;
     m_engine.resources->LoadBytes(assetName, loadPriority,
-        [this, alive, serialId](bool ok, std::string bytes, std::string error) {
-            if (!alive.expired()) OnLoaded(serialId, ok, std::move(bytes), error);
+        [self = Handle<SoundManager>(this, m_life), serialId](bool ok, std::string bytes, std::string error) {
+            if (SoundManager* s = self.get()) s->OnLoaded(serialId, ok, std::move(bytes), error);
         }, music ? kMusicHeadBytes : SIZE_MAX);
     return serialId;
 }

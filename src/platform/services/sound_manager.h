@@ -146,7 +146,7 @@ private:
     Agent m_heldMusic;             // the track faded out for the background
     bool m_inBackground = false;
     std::string m_returnedMusic;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_life = std::make_shared<int>(0);  // last: ends first as the manager goes
 };
 
 } // namespace hs

@@ -106,9 +106,8 @@ void UIGroup::Refresh() {
 // ---- UIFormManager -----------------------------------------------------------
 
 UIFormManager::UIFormManager(Engine& engine) : m_engine(engine) {
-    std::weak_ptr<bool> alive = m_alive;
-    engine.AddPhase(FramePhase::Forms, [this, alive](float dt, float rdt) {
-        if (!alive.expired()) Update(dt, rdt);
+    engine.AddPhase(FramePhase::Forms, [self = Handle<UIFormManager>(this, m_life)](float dt, float rdt) {
+        if (UIFormManager* m = self.get()) m->Update(dt, rdt);
     });
 }
 
@@ -127,11 +126,10 @@ void UIFormManager::SetGroupHelper(GroupHelper helper) {
 }
 
 GameObject* UIFormManager::Root() {
-    if (!m_root || m_rootLife.expired() || m_root->IsDestroyed()) {
+    if (!m_root) {
         m_root = m_engine.world.CreateObject("UI Form Instances", nullptr, &m_engine.world.Persistent());
-        m_rootLife = m_root->Life();
     }
-    return m_root;
+    return m_root.get();
 }
 
 UIGroup* UIFormManager::GetUIGroup(const std::string& name) const {
@@ -194,10 +192,9 @@ int UIFormManager::OpenUIForm(const std::string& assetName, const std::string& g
     }
     const int serialId = request.serialId;
     m_loading.push_back(std::move(request));
-    std::weak_ptr<bool> alive = m_alive;
     m_engine.resources->LoadBytes(assetName, priority,
-        [this, alive, serialId](bool ok, std::string bytes, std::string error) {
-            if (!alive.expired()) OnLoaded(serialId, ok, bytes, error);
+        [self = Handle<UIFormManager>(this, m_life), serialId](bool ok, std::string bytes, std::string error) {
+            if (UIFormManager* m = self.get()) m->OnLoaded(serialId, ok, bytes, error);
         });
     return serialId;
 }
@@ -263,7 +260,6 @@ void UIFormManager::OnLoaded(int serialId, bool ok, const std::string& bytes, co
     rec->m_assetName = l.assetName;
     rec->m_object = obj;
     rec->m_logic = logic;
-    rec->m_life = obj->Life();
     rec->m_manager = this;
     logic->m_form = rec.get();
     UIForm* form = rec.get();

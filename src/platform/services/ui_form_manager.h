@@ -17,6 +17,7 @@
 // gets OnDepthChanged(group depth, place) with place = number of forms for the top
 // one down to 1 for the bottom one.
 #include "platform/app/engine.h"
+#include "platform/core/handle.h"
 
 #include <any>
 #include <functional>
@@ -99,7 +100,7 @@ public:
     UIGroup* Group() const { return m_group; }
     int DepthInUIGroup() const { return m_depthInGroup; }
     bool PauseCoveredUIForm() const { return m_pauseCovered; }
-    GameObject* Handle() const { return Alive() ? m_object : nullptr; }
+    GameObject* Handle() const { return Alive() ? m_object.get() : nullptr; }
     UIFormLogic* Logic() const { return Alive() ? m_logic : nullptr; }
     bool IsOpen() const { return m_open; }
 
@@ -112,11 +113,10 @@ private:
     UIGroup* m_group = nullptr;
     int m_depthInGroup = 0;
     bool m_pauseCovered = false;
-    GameObject* m_object = nullptr;
-    UIFormLogic* m_logic = nullptr;
-    LifetimeRef m_life;      // the object's; expired once it is gone
+    hs::Handle<GameObject, Empties::OnDestroy> m_object;
+    UIFormLogic* m_logic = nullptr;  // a component of m_object: lives as long
     bool m_destroyed = false;
-    bool Alive() const { return !m_destroyed && !m_life.expired() && !m_object->IsDestroyed(); }
+    bool Alive() const { return !m_destroyed && m_object; }
     bool m_open = false;     // in a group
     bool m_inited = false;
     bool m_paused = false, m_covered = false;
@@ -246,8 +246,7 @@ private:
 
     Engine& m_engine;
     GroupHelper m_groupHelper;
-    GameObject* m_root = nullptr;
-    LifetimeRef m_rootLife;
+    Handle<GameObject, Empties::OnDestroy> m_root;
     std::vector<std::unique_ptr<UIGroup>> m_groups;
     std::vector<std::unique_ptr<UIForm>> m_records;  // every instance ever made
     std::vector<Loading> m_loading;
@@ -256,7 +255,7 @@ private:
     std::vector<UIForm*> m_pool;                     // closed, recycled, waiting
     int m_serial = 0;
     double m_clock = 0;  // real seconds, for Duration
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_life = std::make_shared<int>(0);  // last: ends first as the manager goes
 };
 
 } // namespace hs

@@ -113,27 +113,27 @@ void Dropdown::Show() {
              {{"type", "ListView"}, {"cellSize", ih}, {"paddingHead", 8}, {"paddingTail", 8}, {"cell", cell}}}}}}}};
     m_popup = world.Instantiate(node, nullptr, gameObject().scene());
     if (!m_popup) return;
-    m_popupLife = m_popup->Life();
-    LifetimeRef self = gameObject().Life();
+    const Handle<Dropdown> self = this;
     if (auto* b = m_popup->Find("Blocker")->GetComponent<Button>())
-        b->onClick.AddListener([this, self] { if (!self.expired()) Hide(); });
+        b->onClick.AddListener([self] { if (self) self->Hide(); });
     auto* lv = m_popup->Find("List")->GetComponent<ListView>();
     if (!lv) return;
-    lv->onCellUpdate = [this, self](GameObject& c, int i) {
-        if (self.expired()) return;
+    lv->onCellUpdate = [self](GameObject& c, int i) {
+        const Dropdown* d = self.get();
+        if (!d) return;
         if (auto* l = c.Find("Text") ? c.Find("Text")->GetComponent<Label>() : nullptr)
-            l->SetText(i < OptionCount() ? m_options[static_cast<std::size_t>(i)] : std::string());
-        if (auto* img = c.GetComponent<Image>()) img->color = i == m_value ? style::Lilac : style::White;
+            l->SetText(i < d->OptionCount() ? d->m_options[static_cast<std::size_t>(i)] : std::string());
+        if (auto* img = c.GetComponent<Image>()) img->color = i == d->m_value ? style::Lilac : style::White;
     };
-    lv->onCellCreated = [this, self, lv](GameObject& c) {
-        LifetimeRef cellLife = c.Life();
-        GameObject* cp = &c;
+    lv->onCellCreated = [self, lv](GameObject& c) {
+        const Handle<GameObject> cell = &c;
         if (auto* b = c.GetComponent<Button>())
-            b->onClick.AddListener([this, self, cellLife, cp, lv] {
-                if (self.expired() || cellLife.expired()) return;
-                const int index = lv->IndexOfCell(cp);
-                Hide();
-                if (index >= 0) SetValue(index);
+            b->onClick.AddListener([self, cell, lv] {
+                Dropdown* d = self.get();
+                if (!d || !cell) return;
+                const int index = lv->IndexOfCell(cell.get());
+                d->Hide();
+                if (index >= 0) d->SetValue(index);
             });
     };
     lv->SetCount(OptionCount());
@@ -141,10 +141,8 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
-    if (!m_popup) return;
-    if (!m_popupLife.expired()) gameObject().world().Destroy(m_popup);
-    m_popup = nullptr;
-    m_popupLife.reset();
+    if (GameObject* popup = m_popup.get()) gameObject().world().Destroy(popup);
+    m_popup.reset();
 }
 
 void Dropdown::Draw(UiDrawContext& ctx, const UiFrame& frame) {

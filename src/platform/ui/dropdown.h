@@ -11,6 +11,7 @@
 // JSON: {"type": "Dropdown", "options": ["a", "b"], "value": 0, "interactable": true,
 //        "caption": "Label", "itemHeight": 0 (0: the dropdown's own height),
 //        "fontSize": 36, "maxVisibleItems": 6}
+#include "platform/core/handle.h"
 #include "platform/ui/button.h"
 
 #include <string>
@@ -48,7 +49,7 @@ public:
     // The option list.
     void Show();
     void Hide();
-    bool IsExpanded() const { return m_popup != nullptr; }
+    bool IsExpanded() const { return static_cast<bool>(m_popup); }
     // The object of option i in the open list (tests); null when closed.
     GameObject* PopupItem(int index) const;
 
@@ -64,8 +65,7 @@ private:
     void RefreshCaption();
     std::vector<std::string> m_options;
     int m_value = 0;
-    GameObject* m_popup = nullptr;
-    LifetimeRef m_popupLife;
+    Handle<GameObject> m_popup;
 };
 
 } // namespace hs

@@ -34,8 +34,6 @@ struct UiSystem::Item {
 
 namespace {
 
-bool Alive(const LifetimeRef& r) { return !r.expired(); }
-
 // One look at a node's components: its UI elements (enabled), with the canvas and groups.
 struct NodeParts {
     UiElement* elems[16];
@@ -326,22 +324,20 @@ std::vector<GameObject*> UiSystem::RaycastAll(Vec2 screenPoint) {
 }
 
 GameObject* UiSystem::PressedObject() const {
-    if (m_press && Alive(m_pressLife)) return m_press;
-    if (m_click && Alive(m_clickLife)) return m_click;
-    return nullptr;
+    if (GameObject* p = m_press.get()) return p;
+    return m_click.get();
 }
 
 GameObject* UiSystem::HoveredObject() const {
-    return !m_hover.empty() && Alive(m_hover.front().second) ? m_hover.front().first : nullptr;
+    return m_hover.empty() ? nullptr : m_hover.front().get();
 }
 
-InputField* UiSystem::FocusedField() const { return m_focus && Alive(m_focusLife) ? m_focus : nullptr; }
+InputField* UiSystem::FocusedField() const { return m_focus.get(); }
 
 void UiSystem::SetFocus(InputField* field) {
     InputField* old = FocusedField();
     if (old == field) return;
     m_focus = field;
-    m_focusLife = field ? field->gameObject().Life() : LifetimeRef{};
     if (old) old->Deactivate();
 }
 
@@ -359,18 +355,19 @@ PointerEventData UiSystem::MakeData(Vec2 screen) const {
 }
 
 void UiSystem::SetHover(GameObject* hit, PointerEventData& data) {
-    std::vector<std::pair<GameObject*, LifetimeRef>> chain;
-    for (GameObject* o = hit; o; o = o->Parent()) chain.emplace_back(o, o->Life());
-    auto in = [](const auto& list, GameObject* o) {
-        return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.first == o; });
+    std::vector<Handle<GameObject>> chain;
+    for (GameObject* o = hit; o; o = o->Parent()) chain.emplace_back(o);
+    auto in = [](const std::vector<Handle<GameObject>>& list, GameObject* o) {
+        return std::any_of(list.begin(), list.end(), [&](const Handle<GameObject>& h) { return h == o; });
     };
     const auto old = m_hover;
     m_hover = chain;
-    for (const auto& [o, life] : old)
-        if (Alive(life) && !in(chain, o)) Send(o, PointerExitEvent, [&](PointerHandler& h) { h.OnPointerExit(data); });
+    for (const Handle<GameObject>& h : old)
+        if (GameObject* o = h.get(); o && !in(chain, o))
+            Send(o, PointerExitEvent, [&](PointerHandler& ph) { ph.OnPointerExit(data); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (Alive(it->second) && !in(old, it->first))
-            Send(it->first, PointerEnterEvent, [&](PointerHandler& h) { h.OnPointerEnter(data); });
+        if (GameObject* o = it->get(); o && !in(old, o))
+            Send(o, PointerEnterEvent, [&](PointerHandler& ph) { ph.OnPointerEnter(data); });
 }
 
 void UiSystem::HandlePointer(const InputEvent& e) {
@@ -400,36 +397,31 @@ void UiSystem::HandlePointer(const InputEvent& e) {
         m_press = FindHandler(hit, PointerDownEvent);
         m_click = FindHandler(hit, PointerClickEvent);
         m_drag = FindHandler(hit, BeginDragEvent | DragEvent);
-        GameObject* up = FindHandler(hit, PointerUpEvent);
-        m_pressHit = up;
-        m_pressLife = m_press ? m_press->Life() : LifetimeRef{};
-        m_clickLife = m_click ? m_click->Life() : LifetimeRef{};
-        m_dragLife = m_drag ? m_drag->Life() : LifetimeRef{};
-        m_upLife = up ? up->Life() : LifetimeRef{};
+        m_pressHit = FindHandler(hit, PointerUpEvent);
         m_dragging = false;
         m_eligibleForClick = true;
         data.pressed = PressedObject();
-        Send(m_press, PointerDownEvent, [&](PointerHandler& h) { h.OnPointerDown(data); });
+        Send(m_press.get(), PointerDownEvent, [&](PointerHandler& h) { h.OnPointerDown(data); });
         return;
     }
 
     // Moves (and the move part of a release).
     SetHover(hit, data);
     if (m_held) {
-        if (!m_dragging && m_drag && Alive(m_dragLife) && Vec2::Distance(screen, m_pressPos) >= dragThreshold) {
+        if (!m_dragging && m_drag && Vec2::Distance(screen, m_pressPos) >= dragThreshold) {
             m_dragging = true;
             m_eligibleForClick = false;
             data.dragging = true;
             // A drag taken by another object (a list under a button) releases the press.
-            if (m_pressHit && Alive(m_upLife) && m_pressHit != m_drag) {
-                Send(m_pressHit, PointerUpEvent, [&](PointerHandler& h) { h.OnPointerUp(data); });
-                m_pressHit = nullptr;
+            if (m_pressHit && m_pressHit != m_drag) {
+                Send(m_pressHit.get(), PointerUpEvent, [&](PointerHandler& h) { h.OnPointerUp(data); });
+                m_pressHit.reset();
             }
-            Send(m_drag, BeginDragEvent, [&](PointerHandler& h) { h.OnBeginDrag(data); });
+            Send(m_drag.get(), BeginDragEvent, [&](PointerHandler& h) { h.OnBeginDrag(data); });
         }
-        if (m_dragging && Alive(m_dragLife) && (screen.x != m_lastPos.x || screen.y != m_lastPos.y)) {
+        if (m_dragging && m_drag && (screen.x != m_lastPos.x || screen.y != m_lastPos.y)) {
             data.delta = screen - m_lastPos;
-            Send(m_drag, DragEvent, [&](PointerHandler& h) { h.OnDrag(data); });
+            Send(m_drag.get(), DragEvent, [&](PointerHandler& h) { h.OnDrag(data); });
         }
     }
     m_lastPos = screen;
@@ -438,15 +430,14 @@ void UiSystem::HandlePointer(const InputEvent& e) {
     m_wentUp = true;
     m_held = false;
     data.delta = {};
-    if (m_pressHit && Alive(m_upLife)) Send(m_pressHit, PointerUpEvent, [&](PointerHandler& h) { h.OnPointerUp(data); });
-    if (m_eligibleForClick && m_click && Alive(m_clickLife) && FindHandler(hit, PointerClickEvent) == m_click)
-        Send(m_click, PointerClickEvent, [&](PointerHandler& h) { h.OnPointerClick(data); });
-    if (m_dragging && m_drag && Alive(m_dragLife)) Send(m_drag, EndDragEvent, [&](PointerHandler& h) { h.OnEndDrag(data); });
-    m_press = m_click = m_drag = m_pressHit = nullptr;
-    m_pressLife.reset();
-    m_clickLife.reset();
-    m_dragLife.reset();
-    m_upLife.reset();
+    if (m_pressHit) Send(m_pressHit.get(), PointerUpEvent, [&](PointerHandler& h) { h.OnPointerUp(data); });
+    if (m_eligibleForClick && m_click && m_click == FindHandler(hit, PointerClickEvent))
+        Send(m_click.get(), PointerClickEvent, [&](PointerHandler& h) { h.OnPointerClick(data); });
+    if (m_dragging && m_drag) Send(m_drag.get(), EndDragEvent, [&](PointerHandler& h) { h.OnEndDrag(data); });
+    m_press.reset();
+    m_click.reset();
+    m_drag.reset();
+    m_pressHit.reset();
     m_dragging = false;
     m_eligibleForClick = false;
     // A finger lifted hovers over nothing; the mouse still does.

@@ -19,6 +19,7 @@
 // ListView at or above the object under the pointer.
 #include "platform/app/engine.h"
 #include "platform/app/input.h"
+#include "platform/core/handle.h"
 #include "platform/ui/pointer.h"
 
 #include <vector>
@@ -81,14 +82,13 @@ private:
 
     int m_activePointer = -1;
     Vec2 m_pressPos{}, m_lastPos{};
-    LifetimeRef m_pressLife, m_clickLife, m_dragLife, m_upLife, m_focusLife;
-    GameObject* m_press = nullptr;      // got the down
-    GameObject* m_click = nullptr;      // will get the click
-    GameObject* m_drag = nullptr;       // gets the drag
-    GameObject* m_pressHit = nullptr;   // gets the release
+    Handle<GameObject> m_press;     // got the down
+    Handle<GameObject> m_click;     // will get the click
+    Handle<GameObject> m_drag;      // gets the drag
+    Handle<GameObject> m_pressHit;  // gets the release
     bool m_dragging = false, m_eligibleForClick = false;
-    std::vector<std::pair<GameObject*, LifetimeRef>> m_hover;  // hit object and its parents
-    InputField* m_focus = nullptr;
+    std::vector<Handle<GameObject>> m_hover;  // hit object and its parents
+    Handle<InputField> m_focus;
 };
 
 // Adds the UiSystem (and the Renderer when missing), its input phase, the layout pass
