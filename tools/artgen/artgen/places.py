@@ -422,18 +422,37 @@ def _pillar(d, x, base, w, h, broken=False, col="#BFB4D0"):
 
 
 def ruins_altar(d, rng):
-    o = [rect(0, 0, W, H, d.lin([(0, "#1A1440"), (0.5, "#3A2A6A"), (0.8, "#5A3A7A"), (1, "#2A1E48")], 0, 0, 0, 1))]
-    o.append(stars(d, rng, 120, 0, 0, W, 800, 8))
-    o.append(moon(d, 230, 260, 50))
+    # Under the academy: a rock vault, lit only by the crystal and the shards in the walls.
+    o = [rect(0, 0, W, H, d.lin([(0, "#0E0B1E"), (0.35, "#241A44"), (0.7, "#3A2A5E"), (1, "#1C1432")], 0, 0, 0, 1))]
+    # the cave's walls and vault, with stalactites over the hall
+    edge = [(0, 0), (W, 0), (W, 1300)]
+    for k in range(24, -1, -1):
+        x = W * k / 24
+        y = 300 + 120 * math.cos((x - 540) / 540 * 1.2) ** 2 * -1 + 260 * (abs(x - 540) / 540) ** 3 * 3
+        edge.append((x, y + rng.uniform(-20, 30)))
+        if 0 < k < 24 and k % 2:
+            edge.append((x - 12, y + rng.uniform(60, 150)))
+    edge += [(0, 1300)]
+    o.append(poly(edge[:3] + edge[3:-1] + [(0, 1300)], d.lin([(0, "#0A0816"), (1, "#1E1838")], 0, 0, 0, 1)))
+    o.append(glow(d, 540, 700, 760, "#6C5AA8", 0.25))
+    for i in range(14):
+        x, y = rng.uniform(20, 1060), rng.uniform(40, 420)
+        o.append(path(f"M{f(x)},{f(y)} l{f(rng.uniform(-60, 60))},{f(rng.uniform(20, 70))}", stroke="#2E2650", stroke_width=4, opacity=0.7))
+    # crystal shards in the rock, glowing faintly
+    for i in range(40):
+        x, y = rng.uniform(0, W), rng.uniform(30, 520)
+        r = rng.uniform(5, 13)
+        o.append(glow(d, x, y, r * 3, "#9FE8FF", 0.25))
+        o.append(poly([(x, y - r * 1.6), (x + r * 0.6, y), (x, y + r * 0.8), (x - r * 0.6, y)], "#BFEFFF", opacity=round(rng.uniform(0.5, 0.9), 2)))
     # broken colonnade
     for x, h, br in ((80, 900, False), (260, 640, True), (820, 760, True), (1000, 980, False)):
         o.append(_pillar(d, x, 1260, 110 if x in (80, 1000) else 90, h, br))
     o.append(rect(0, 200, 200, 60, "#8A80A8"))
     o.append(rect(900, 180, 180, 60, "#8A80A8"))
-    # vines on the stones
+    # roots come down through the stones
     for x0 in (80, 1000, 260):
         for k in range(3):
-            o.append(path(f"M{x0 + k * 16 - 30},{340 + k * 60} q30,120 -10,240 q-30,120 10,260", stroke="#4C7A5A", stroke_width=5, opacity=0.8))
+            o.append(path(f"M{x0 + k * 16 - 30},{340 + k * 60} q30,120 -10,240 q-30,120 10,260", stroke="#6A5444", stroke_width=5, opacity=0.8))
     # the altar and its circle, glowing
     o.append(ellipse(540, 1260, 460, 110, "#5A4E80"))
     o.append(glow(d, 540, 1180, 520, "#9FE8FF", 0.5))
@@ -450,16 +469,19 @@ def ruins_altar(d, rng):
         a = rng.uniform(0, math.tau)
         r = rng.uniform(120, 380)
         o.append(sparkle(540 + math.cos(a) * r, 860 + math.sin(a) * r * 0.8, rng.uniform(6, 14), "#DFF6FF", opacity=0.85))
-    # steps down to us, grass between the stones
+    # steps down to us, rubble and glowing moss between the stones
     for k in range(5):
         y = 1370 + k * 110
         w = 500 + k * 120
         o.append(rect(540 - w / 2, y, w, 110, "#6A5E8A" if k % 2 else "#74689A", stroke="#3A3058", stroke_width=4))
     o.append(rect(0, 1320, W, 600, "#1A1430", opacity=0.25))
-    for i in range(50):
-        x = rng.uniform(0, W)
-        y = rng.uniform(1330, 1920)
-        o.append(path(f"M{f(x)},{f(y)} l-6,-24 M{f(x)},{f(y)} l6,-28 M{f(x)},{f(y)} l0,-30", stroke="#3E6A5A", stroke_width=3))
+    for i in range(40):
+        x, y = rng.uniform(0, W), rng.uniform(1330, 1920)
+        r = rng.uniform(6, 16)
+        o.append(ellipse(x, y, r, r * 0.6, "#4A4066", stroke="#2A2240", stroke_width=2))
+    for i in range(30):
+        x, y = rng.uniform(0, W), rng.uniform(1330, 1920)
+        o.append(circle(x, y, rng.uniform(2, 4), "#8FE0C8", opacity=round(rng.uniform(0.5, 0.9), 2)))
     o.append(vignette(d, strength=0.45))
     return o
 
