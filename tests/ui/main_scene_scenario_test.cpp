@@ -10,15 +10,13 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/GameEntry.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace hs::test {
 namespace {
@@ -26,20 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct MainSceneScenario : ::testing::Test {
-    fs::path data;
+    Sandbox box{"main-scenario"};
+    fs::path data = box.Path();
     std::unique_ptr<Engine> game;
     std::unique_ptr<ScriptRunner> run;
 
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        data = fs::temp_directory_path() / fmt::format("hs_main_scenario_{0}_{1}", ::getpid(), counter++);
-        fs::create_directories(data);
-    }
     void TearDown() override {
         run.reset();
         game.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
     }
 
     // A slot past its opening story with the status and mini-games unlocked, written by
