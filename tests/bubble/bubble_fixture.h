@@ -13,11 +13,11 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/resource_loader.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +50,7 @@ inline BubbType TypeOf(char ch) {
 
 class BubbleFixture : public ::testing::Test {
 protected:
+    hs::test::Sandbox dir{"bubble"};
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessApp> app;
     BubbleGameManager* manager = nullptr;
@@ -58,7 +59,7 @@ protected:
 
     void SetUp() override {
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / "hs-bubble-test").string();
+        o.dataPath = dir.Str();
         o.seed = 4242;
         engine = std::make_unique<Engine>(o);
         InstallBubble(*engine);

@@ -21,6 +21,7 @@
 #include "player/ArchiveComponent.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 using namespace hs;
 using namespace hs::bubble;
@@ -38,15 +38,13 @@ namespace {
 
 class BubbleGame : public ::testing::Test {
 protected:
-    fs::path dir;
+    test::Sandbox box{"bubble-game"};
+    fs::path dir = box.Path();
     LogCapture log;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessApp> app;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / (std::string("hs-bubble-game-") + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         GameOptions o;
         o.dataPath = dir.string();
         o.seed = 777;
@@ -59,7 +57,6 @@ protected:
     void TearDown() override {
         app.reset();
         engine.reset();
-        fs::remove_all(dir);
     }
     ProcedureBubbleGameScene* Proc() const { return engine->procedures.Get<ProcedureBubbleGameScene>(); }
     // Switches scenes the way the mini-game menu does, and waits for the game to start.

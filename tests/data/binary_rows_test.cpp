@@ -3,7 +3,7 @@
 #include "data/DRStoryDialog.h"
 #include "data/DataTables.h"
 #include "platform/services/resource_loader.h"
-#include "table_helpers.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

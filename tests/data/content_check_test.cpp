@@ -1,6 +1,7 @@
 // The content check against a small, complete table set written to a temp folder, and
 // one broken copy per kind of problem.
 #include "data/ContentCheck.h"
+#include "support/sandbox.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -105,9 +106,8 @@ struct ContentSet {
 };
 
 struct TempDir : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("hs_check_" + std::to_string(::getpid()) + "_" +
-                                                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    void TearDown() override { fs::remove_all(root); }
+    test::Sandbox box{"check"};
+    fs::path root = box.Path();
 };
 
 std::string All(const std::vector<ContentProblem>& problems) {

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/services/data_table_store.h"
 #include "platform/services/resource_loader.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ namespace {
 
 // A content root in a temp folder, a store over it and a record of what the bus delivered.
 struct Store : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("hs_store_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::Sandbox box{"store"};
+    fs::path root = box.Path();
     ResourceLoader loader{root.string()};
     EventBus bus;
     std::unique_ptr<DataTableStore> store = std::make_unique<DataTableStore>(loader, bus);
@@ -44,7 +45,6 @@ struct Store : ::testing::Test {
             userData.push_back(e.UserData);
         });
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void Write(const std::string& table, const std::string& text) {
         std::ofstream(root / DataTableAssetName(table), std::ios::binary) << text;

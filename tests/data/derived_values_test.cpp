@@ -1,7 +1,7 @@
 #include "data/DRGirl.h"
 #include "data/DRStoryDialog.h"
 #include "platform/core/log.h"
-#include "table_helpers.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 

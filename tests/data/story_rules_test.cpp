@@ -2,7 +2,7 @@
 #include "data/DRStoryDialog.h"
 #include "data/StoryRules.h"
 #include "platform/core/log.h"
-#include "table_helpers.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 

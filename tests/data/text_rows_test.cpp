@@ -2,7 +2,7 @@
 #include "data/DRScene.h"
 #include "data/DRSound.h"
 #include "data/DRUIForm.h"
-#include "table_helpers.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 

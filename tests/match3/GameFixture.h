@@ -14,24 +14,20 @@
 #include "shell/Constant.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace m3game {
 
 class Match3Game : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("hs_m3game_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_dir);
         hs::GameOptions o;
-        o.dataPath = m_dir.string();
+        o.dataPath = m_dir.Str();
         o.seed = 4321u;
         o.audio = false;
         engine = hs::CreateGame(o);
@@ -46,8 +42,6 @@ protected:
     void TearDown() override {
         app.reset();
         engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // Switches scenes as the main scene does for "LinkGame" and waits until the board is bound.
@@ -74,7 +68,7 @@ protected:
         app->Step(2);
     }
 
-    std::filesystem::path m_dir;
+    hs::test::Sandbox m_dir{"m3game"};
     std::unique_ptr<hs::Engine> engine;
     std::unique_ptr<hs::HeadlessApp> app;
     hs::ArchiveComponent* archive = nullptr;

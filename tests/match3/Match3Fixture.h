@@ -11,16 +11,15 @@
 #include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace m3test {
 
@@ -66,11 +65,8 @@ inline json Prefabs(float clip = 0.2f) {
 class Match3Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("hs_match3_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_dir);
         hs::EngineOptions o;
-        o.dataPath = m_dir.string();
+        o.dataPath = m_dir.Str();
         o.seed = 1234u;
         engine = std::make_unique<hs::Engine>(o);
         hs::InstallMatch3(*engine);
@@ -80,8 +76,6 @@ protected:
         board = nullptr;
         app.reset();
         engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // A board object with the given size; specials are off unless asked for.
@@ -186,7 +180,7 @@ protected:
         return board->playerScore - before;
     }
 
-    std::filesystem::path m_dir;
+    hs::test::Sandbox m_dir{"match3"};
     std::unique_ptr<hs::Engine> engine;
     std::unique_ptr<hs::HeadlessApp> app;
     hs::LinkGameManager* board = nullptr;

@@ -15,11 +15,11 @@ struct Affection : PlayerTest {
     void SetUp() override {
         MakeGame(false);
         DataTableStore& store = *engine_->dataTables;
-        LoadTable<DRGirl>(store, kGirlTable, "Girl.txt");
-        LoadTable<DRLoveTitle>(store, kThreeTitles, "LoveTitle.txt");
-        LoadTable<DRLevelExp>(store, kLevelExpTable, "LevelExp.txt");
-        LoadTable<DRStoryChapter>(store, kChapterTable, "StoryChapter.txt");
-        LoadTable<DRStoryVolume>(store, kVolumeTable, "StoryVolume.txt");
+        ParseInto<DRGirl>(store, kGirlTable, "Girl.txt");
+        ParseInto<DRLoveTitle>(store, kThreeTitles, "LoveTitle.txt");
+        ParseInto<DRLevelExp>(store, kLevelExpTable, "LevelExp.txt");
+        ParseInto<DRStoryChapter>(store, kChapterTable, "StoryChapter.txt");
+        ParseInto<DRStoryVolume>(store, kVolumeTable, "StoryVolume.txt");
         Archive().LoadPlayerInfo("p");
     }
     RoleData& Lanxi() { return *Archive().GetRoleDataById(1); }

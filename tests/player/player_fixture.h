@@ -16,61 +16,16 @@
 #include "player/Install.h"
 #include "player/JsonFileSettingHelper.h"
 #include "shell/GameEntry.h"
+#include "support/sandbox.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace hs::test {
-
-// A folder of its own, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("hs-player-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string Str() const { return path_.string(); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Every file name in the folder, sorted.
-inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Heroine 1 with four photos (one name empty), heroine 2, no heroine 3.
 inline constexpr const char* kGirlTable =
@@ -91,21 +46,13 @@ inline constexpr const char* kVolumeTable =
     "\t1\t\t第一卷\t10001\t10002\t\t\t\t\t\n"
     "\t2\t\t第二卷\t10003\t10003\t\t\t\t\t\n";
 
-template <class T>
-void LoadTable(DataTableStore& store, const char* text, const char* source) {
-    DataTable<T>* table = store.CreateDataTable<T>();
-    ASSERT_NE(table, nullptr);
-    std::string error;
-    ASSERT_TRUE(table->ParseData(text, DataForm::Text, source, error)) << error;
-}
-
 inline void LoadFixtureTables(Engine& engine) {
     DataTableStore& store = *engine.dataTables;
-    LoadTable<DRGirl>(store, kGirlTable, "Girl.txt");
-    LoadTable<DRLoveTitle>(store, kLoveTitleTable, "LoveTitle.txt");
-    LoadTable<DRLevelExp>(store, kLevelExpTable, "LevelExp.txt");
-    LoadTable<DRStoryChapter>(store, kChapterTable, "StoryChapter.txt");
-    LoadTable<DRStoryVolume>(store, kVolumeTable, "StoryVolume.txt");
+    ParseInto<DRGirl>(store, kGirlTable, "Girl.txt");
+    ParseInto<DRLoveTitle>(store, kLoveTitleTable, "LoveTitle.txt");
+    ParseInto<DRLevelExp>(store, kLevelExpTable, "LevelExp.txt");
+    ParseInto<DRStoryChapter>(store, kChapterTable, "StoryChapter.txt");
+    ParseInto<DRStoryVolume>(store, kVolumeTable, "StoryVolume.txt");
 }
 
 class PlayerTest : public ::testing::Test {
@@ -130,8 +77,8 @@ protected:
     std::string DataFile(const std::string& name) const { return data_.File(name); }
     std::vector<std::string> DataFiles() const { return FileNames(data_.Path()); }
 
-    TempFolder data_;
-    TempFolder content_;
+    Sandbox data_{"player-data"};
+    Sandbox content_{"player-content"};
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<HeadlessApp> app_;
 };

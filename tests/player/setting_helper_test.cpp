@@ -13,7 +13,7 @@ namespace {
 
 class SettingHelper : public ::testing::Test {
 protected:
-    TempFolder folder_;
+    Sandbox folder_{"settings"};
     JsonFileSettingHelper helper_{folder_.Str()};
     std::vector<std::string> Files() const { return FileNames(folder_.Path()); }
 };
@@ -138,7 +138,7 @@ TEST_F(SettingHelper, AnUnreadablePreferenceFileIsKeptAside) {
 // Guards against temporaries of killed writes piling up, and against the clean-up
 // touching anything that is not one of them.
 TEST(SettingHelperStart, RemovesOnlyLeftoverTemporaries) {
-    TempFolder folder;
+    Sandbox folder{"settings"};
     for (const char* name : {"ArchiveInfo.json.tmp", "小明.json.tmp", "Preferences.prefs.tmp", "notes.tmp", "game.log", "a.json"})
         WriteFile(folder.File(name), "x");
     JsonFileSettingHelper helper(folder.Str());
@@ -187,7 +187,7 @@ TEST(SettingStoreService, WithoutAHelperEveryCallIsNeutral) {
 
 // Guards against the store not passing the game's calls through to its helper.
 TEST(SettingStoreService, ForwardsToItsHelper) {
-    TempFolder folder;
+    Sandbox folder{"settings"};
     SettingStore store(std::make_unique<JsonFileSettingHelper>(folder.Str()));
     ArchiveInfo info;
     info.Datas.Add("甲", ArchiveBaseInfo("甲"));
@@ -226,7 +226,7 @@ TEST_F(SettingHelper, AFailedWriteKeepsTheOldFileWhole) {
 
 // Guards against a write into a folder that is gone crashing or claiming success.
 TEST(DurableWrite, FailsCleanlyWhenTheFolderIsMissing) {
-    TempFolder folder;
+    Sandbox folder{"settings"};
     std::string error;
     EXPECT_FALSE(WriteFileDurably(folder.File("no/such/dir/x.json"), "{}", &error));
     EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;

@@ -7,6 +7,7 @@
 #include "platform/render/renderer.h"
 #include "platform/services/ui_form_manager.h"
 #include "shell/GameEntry.h"
+#include "support/sandbox.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 using namespace hs;
 namespace fs = std::filesystem;
@@ -68,8 +68,8 @@ Shot LoginScreenWith(const std::string& renderer, const fs::path& dir) {
 TEST(RendererPaths, SoftwareAndGpuDrawTheLoginScreenAlike) {
     if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "offscreen")
         GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
-    const fs::path dir = fs::temp_directory_path() / ("hs-renderer-paths-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::Sandbox box("renderer-paths");
+    const fs::path dir = box.Path();
     LogCapture log;
     Shot soft = LoginScreenWith("software", dir);
 #if defined(__SANITIZE_ADDRESS__)
@@ -80,7 +80,6 @@ TEST(RendererPaths, SoftwareAndGpuDrawTheLoginScreenAlike) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
-    fs::remove_all(dir);
     ASSERT_EQ(soft.kind, "software");
     ASSERT_NE(soft.pixels, nullptr);
     EXPECT_TRUE(log.Contains("renderer: software (asked for by the caller)"));

@@ -14,12 +14,12 @@
 #include "shell/Procedures.h"
 #include "shell/SaveNoticeDialogs.h"
 #include "shell/UIExtension.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace hs::test {
 namespace {
@@ -27,21 +27,17 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SaveNotices : ::testing::Test {
-    fs::path dir;
+    Sandbox box{"save-notices"};
+    fs::path dir = box.Path();
     LogCapture log;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScriptRunner> run;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hs-save-notices-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
     void TearDown() override {
         run.reset();
         engine.reset();
-        fs::remove_all(dir);
     }
     void Start() {
         GameOptions o;

@@ -11,6 +11,8 @@
 #include "player/BuiltinDataComponent.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
+#include "support/content.h"
+#include "support/sandbox.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,49 +20,27 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace hs;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A parameterised test's name holds '/', which must not make a nested folder.
-std::string SafeName(std::string name) {
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name;
-}
-
 struct Startup : ::testing::Test {
-    fs::path dir;
+    test::Sandbox box{"startup"};
+    fs::path dir = box.Path();
     LogCapture log;
     std::unique_ptr<Engine> engine;
 
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("hs-startup-" + std::to_string(::getpid()) + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + SafeName(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
     void TearDown() override {
         engine.reset();
-        fs::remove_all(dir);
     }
     // A content folder that links to the shipped assets except the Res folders named,
     // which are copied so a test can break them.
-    std::string CopyContent(std::initializer_list<const char*> copied) {
-        fs::path root = dir / "content";
-        fs::path assets = root / "Assets";
-        fs::create_directories(assets / "Res");
-        const fs::path shipped(HS_ASSETS_DIR);
-        fs::create_directory_symlink(shipped / "Scenes", assets / "Scenes");
-        for (const auto& entry : fs::directory_iterator(shipped / "Res")) {
-            const std::string name = entry.path().filename().string();
-            bool copy = std::find_if(copied.begin(), copied.end(), [&](const char* c) { return name == c; }) != copied.end();
-            if (copy) fs::copy(entry.path(), assets / "Res" / name, fs::copy_options::recursive);
-            else fs::create_directory_symlink(entry.path(), assets / "Res" / name);
-        }
-        return root.string();
+    std::string CopyContent(std::initializer_list<std::string_view> copied) {
+        test::Content content(dir / "content");
+        content.LinkShippedCopying(copied);
+        return content.Str();
     }
     void ReachLogin(HeadlessApp& app) {
         ASSERT_TRUE(app.UpdateUntil(600, [&] { return engine->procedures.IsCurrent<ProcedureLogin>(); }));

@@ -27,6 +27,9 @@
 #include "story/StoryUILogic.h"
 #include "ui/MainUILogic.h"
 #include "ui/RobotUILogic.h"
+#include "support/content.h"
+#include "support/pointer.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +40,13 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace hs::test {
 
 struct StoryRun : ::testing::Test {
-    std::filesystem::path dir;
+    Sandbox box{"story-run"};
+    std::filesystem::path dir = box.Path();
     LogCapture log;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScriptRunner> run;
@@ -58,18 +61,8 @@ struct StoryRun : ::testing::Test {
 
     // Makes `content`: the shipped Assets linked in, but for a copy of the tables.
     std::filesystem::path CopyTables() {
-        namespace fs = std::filesystem;
-        const fs::path shipped = HS_ASSETS_DIR;
         content = dir / "content";
-        fs::create_directories(content / "Assets/Res");
-        for (const auto& e : fs::directory_iterator(shipped))
-            if (e.path().filename() != "Res") fs::create_directory_symlink(e.path(), content / "Assets" / e.path().filename());
-        for (const auto& e : fs::directory_iterator(shipped / "Res")) {
-            const fs::path to = content / "Assets/Res" / e.path().filename();
-            if (e.path().filename() == "DataTables") fs::copy(e.path(), to, fs::copy_options::recursive);
-            else fs::create_directory_symlink(e.path(), to);
-        }
-        return content / "Assets/Res/DataTables";
+        return Content(content).LinkShippedCopying({"DataTables"}) / "DataTables";
     }
 
     // Starts the game over the content a test has prepared with CopyTables.
@@ -85,12 +78,6 @@ struct StoryRun : ::testing::Test {
     }
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("hs-story-run-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         GameOptions o;
         o.dataPath = dir.string();
         o.audio = false;
@@ -100,7 +87,6 @@ struct StoryRun : ::testing::Test {
     void TearDown() override {
         run.reset();
         engine.reset();
-        std::filesystem::remove_all(dir);
     }
 
     HeadlessApp& App() { return run->App(); }
@@ -155,9 +141,7 @@ struct StoryRun : ::testing::Test {
     }
     void ClickObject(GameObject* obj) {
         ASSERT_NE(obj, nullptr);
-        engine->Get<UiSystem>()->LayoutPass();
-        const Rect r = obj->GetComponent<RectTransform>()->CanvasRect();
-        run->ClickAt(UiToScreen({r.x + r.w / 2, r.y + r.h / 2}));
+        run->ClickAt(ScreenCentre(*engine, *obj));
         Observe();
     }
     void Click(const std::string& path) {

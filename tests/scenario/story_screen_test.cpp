@@ -319,22 +319,6 @@ TEST_F(StoryRun, EscapeOnADialogCancels) {
     EXPECT_TRUE(MenuReady());
 }
 
-// Guards Escape on a panel that answers its cancel button's release, not its click: the
-// new-slot panel closes as a tap on "取消" closes it.
-TEST_F(StoryRun, EscapeClosesTheNewSlotPanel) {
-    const ScriptResult r = run->RunText(
-        "until-visible LoginUI/Enter 10\n"
-        "click LoginUI/Enter\n"
-        "until-visible ArchiveUI/Panel/AddBtn 3\n"
-        "click ArchiveUI/Panel/AddBtn\n"
-        "until-visible ArchiveCreateUI/Panel/Cancel 3\n"
-        "key escape\n"
-        "frames 2\n"
-        "expect-hidden ArchiveCreateUI/Panel/Cancel\n"
-        "expect-visible ArchiveUI/Panel/AddBtn\n");
-    EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.message;
-}
-
 // Guards the history and auto mode as a script drives them: the history lists the lines
 // read so far with their speakers, scrolls by wheel, closes by Escape back to the same
 // line; auto mode then turns pages by itself once a line is revealed, never before.

@@ -25,6 +25,8 @@
 #include "ui/DiaryUILogic.h"
 #include "ui/RolesUILogic.h"
 #include "ui/RolesUIPhotoAlbum.h"
+#include "support/pointer.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,7 +36,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <unistd.h>
 
 namespace hs::test {
 namespace {
@@ -51,7 +52,8 @@ const std::map<int, int> kForLanxi = {
 };
 
 struct TwoPaths : ::testing::Test {
-    fs::path dir;
+    Sandbox box{"two-paths"};
+    fs::path dir = box.Path();
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScriptRunner> run;
     LogCapture log;
@@ -59,9 +61,6 @@ struct TwoPaths : ::testing::Test {
     int choicesMade = 0;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("hs-two-paths-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         GameOptions o;
         o.dataPath = dir.string();
         o.audio = false;
@@ -71,7 +70,6 @@ struct TwoPaths : ::testing::Test {
     void TearDown() override {
         run.reset();
         engine.reset();
-        fs::remove_all(dir);
     }
 
     HeadlessApp& App() { return run->App(); }
@@ -84,9 +82,7 @@ struct TwoPaths : ::testing::Test {
     }
     void ClickObject(GameObject* obj) {
         ASSERT_NE(obj, nullptr);
-        engine->Get<UiSystem>()->LayoutPass();
-        const Rect r = obj->GetComponent<RectTransform>()->CanvasRect();
-        run->ClickAt(UiToScreen({r.x + r.w / 2, r.y + r.h / 2}));
+        run->ClickAt(ScreenCentre(*engine, *obj));
     }
     void Shot(const std::string& name) {
         const char* d = std::getenv("HS_SHOT_DIR");

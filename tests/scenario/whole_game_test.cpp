@@ -24,6 +24,8 @@
 #include "shell/UIExtension.h"
 #include "story/ProcedureMainScene.h"
 #include "story/StoryUILogic.h"
+#include "support/pointer.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,7 +36,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <unistd.h>
 
 namespace hs::test {
 namespace {
@@ -42,17 +43,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct WholeGameRun : ::testing::Test {
-    fs::path dir;
+    Sandbox box{"whole-game"};
+    fs::path dir = box.Path();
     LogCapture log;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScriptRunner> run;
 
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("hs-whole-game-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         GameOptions o;
         o.dataPath = dir.string();
         o.audio = false;
@@ -62,7 +59,6 @@ struct WholeGameRun : ::testing::Test {
     void TearDown() override {
         run.reset();
         engine.reset();
-        fs::remove_all(dir);
     }
 
     HeadlessApp& App() { return run->App(); }
@@ -76,9 +72,7 @@ struct WholeGameRun : ::testing::Test {
     }
     void ClickObject(GameObject* obj) {
         ASSERT_NE(obj, nullptr);
-        engine->Get<UiSystem>()->LayoutPass();
-        const Rect r = obj->GetComponent<RectTransform>()->CanvasRect();
-        run->ClickAt(UiToScreen({r.x + r.w / 2, r.y + r.h / 2}));
+        run->ClickAt(ScreenCentre(*engine, *obj));
     }
     nlohmann::json Saved(const std::string& slot) {
         std::ifstream in(dir / (ArchiveComponent::PlayerSettingName(slot) + ".json"), std::ios::binary);

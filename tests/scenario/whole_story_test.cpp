@@ -24,6 +24,8 @@
 #include "story/ProcedureMainScene.h"
 #include "story/StoryChoiceUILogic.h"
 #include "story/StoryUILogic.h"
+#include "support/pointer.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <unistd.h>
 
 namespace hs::test {
 namespace {
@@ -44,7 +45,8 @@ namespace fs = std::filesystem;
 constexpr int kEndingBranchLine = 1001700201;
 
 struct StoryToTheEnd : ::testing::TestWithParam<int> {
-    fs::path dir;
+    Sandbox box{"whole-story"};
+    fs::path dir = box.Path();
     LogCapture log;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScriptRunner> run;
@@ -54,9 +56,6 @@ struct StoryToTheEnd : ::testing::TestWithParam<int> {
 
     void SetUp() override {
         favourite = GetParam();
-        dir = fs::temp_directory_path() / ("hs-whole-story-" + std::to_string(::getpid()) + "-" + std::to_string(favourite));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         GameOptions o;
         o.dataPath = dir.string();
         o.audio = false;
@@ -66,7 +65,6 @@ struct StoryToTheEnd : ::testing::TestWithParam<int> {
     void TearDown() override {
         run.reset();
         engine.reset();
-        fs::remove_all(dir);
     }
 
     HeadlessApp& App() { return run->App(); }
@@ -81,9 +79,7 @@ struct StoryToTheEnd : ::testing::TestWithParam<int> {
     }
     void ClickObject(GameObject* obj) {
         ASSERT_NE(obj, nullptr);
-        engine->Get<UiSystem>()->LayoutPass();
-        const Rect r = obj->GetComponent<RectTransform>()->CanvasRect();
-        run->ClickAt(UiToScreen({r.x + r.w / 2, r.y + r.h / 2}));
+        run->ClickAt(ScreenCentre(*engine, *obj));
     }
     bool MainMenuUp() {
         auto* main = engine->procedures.Get<ProcedureMainScene>();

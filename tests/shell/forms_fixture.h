@@ -15,14 +15,13 @@
 #include "shell/AssetUtility.h"
 #include "shell/UGuiForm.h"
 #include "shell/UIExtension.h"
+#include "support/content.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace hs::test {
 
@@ -50,33 +49,26 @@ enum TestForm : int {
 };
 
 struct FormsTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("hs_forms_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Sandbox box{"forms"};
+    fs::path root = box.Path();
+    Content content{root};
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessApp> app;
     UIFormManager* ui = nullptr;
     SoundManager* sound = nullptr;
     bool openAudio = false;
 
-    static fs::path Shipped() { return fs::path(HS_ASSETS_DIR); }
-
     void SetUp() override {
-        fs::create_directories(root / "Assets/Res/DataTables");
-        fs::create_directories(root / "Assets/Res/UI/UIForms");
-        fs::create_directories(root / "Assets/Res/Fonts");
-        std::ofstream(root / "Assets/Res/DataTables/UIForm.txt")
-            << "#\tId\t#\tAssetName\tUIGroupName\tAllowMultiInstance\tPauseCoveredUIForm\n"
+        content.Write("Res/DataTables/UIForm.txt",
+            "#\tId\t#\tAssetName\tUIGroupName\tAllowMultiInstance\tPauseCoveredUIForm\n"
                "\t1\t\tDialogForm\tDialog\tTrue\tFalse\n"
                "\t200\t\tFiller\tDefault\tFalse\tFalse\n"
                "\t201\t\tDepth5\tDefault\tFalse\tFalse\n"
                "\t202\t\tDepth5\tPopup\tTrue\tFalse\n"
-               "\t203\t\tNoFade\tDefault\tFalse\tFalse\n";
-        for (const char* t : {"UISound.txt", "Music.txt"})
-            fs::copy_file(Shipped() / "Res/DataTables" / t, root / "Assets/Res/DataTables" / t);
-        fs::copy_file(Shipped() / "Res/UI/UIForms/DialogForm.json", root / "Assets/Res/UI/UIForms/DialogForm.json");
-        fs::create_directory_symlink(Shipped() / "Res/Music", root / "Assets/Res/Music");
-        fs::create_directory_symlink(Shipped() / "Res/UI/UISounds", root / "Assets/Res/UI/UISounds");
-        fs::create_symlink(Shipped() / "Res/Fonts/MainFont.ttf", root / "Assets/Res/Fonts/MainFont.ttf");
+               "\t203\t\tNoFade\tDefault\tFalse\tFalse\n");
+        for (const char* rel : {"Res/DataTables/UISound.txt", "Res/DataTables/Music.txt", "Res/UI/UIForms/DialogForm.json"})
+            content.Copy(rel);
+        for (const char* rel : {"Res/Music", "Res/UI/UISounds", "Res/Fonts/MainFont.ttf"}) content.Link(rel);
         Layout("Filler", R"({"name":"Filler","components":[{"type":"TestGuiForm"}]})");
         Layout("Depth5", R"({"name":"Depth5","components":[{"type":"Canvas","sortingOrder":5},{"type":"TestGuiForm"}],
             "children":[{"name":"Inner","active":false,"components":[{"type":"Canvas","sortingOrder":6,"overrideSorting":true}]}]})");
@@ -99,8 +91,6 @@ struct FormsTest : ::testing::Test {
     void TearDown() override {
         app.reset();
         engine.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     template <typename Row>
     void LoadTable(const std::string& name) {
@@ -108,9 +98,7 @@ struct FormsTest : ::testing::Test {
         std::string error;
         ASSERT_TRUE(engine->dataTables->ReadDataNow(*t, "Assets/Res/DataTables/" + name + ".txt", error)) << error;
     }
-    void Layout(const std::string& name, const std::string& json) {
-        std::ofstream(root / "Assets/Res/UI/UIForms" / (name + ".json")) << json;
-    }
+    void Layout(const std::string& name, const std::string& json) { content.Layout(name, json); }
     // Opens by id and steps until the form is up.
     template <typename T = UGuiForm>
     T* OpenAndWait(int id, UserData u = {}) {

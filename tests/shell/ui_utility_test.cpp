@@ -3,6 +3,8 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/UIUtility.h"
 
+#include <fstream>
+
 using namespace hs;
 using namespace hs::test;
 

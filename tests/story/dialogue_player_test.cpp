@@ -355,7 +355,7 @@ TEST_F(DialoguePlayerTest, AChoiceTakenIsReadByALaterBranch) {
 // dialogue ends the main scene's music returns by itself. A dialogue that never asked for
 // music leaves the scene's music alone.
 TEST_F(DialoguePlayerTest, PlayMusicFollowsTheDialogueAndEndsWithIt) {
-    fs::create_directory_symlink(Shipped() / "Res/Music", root / "Assets/Res/Music");
+    content.Link("Res/Music");
     ReadShipped<DRMusic>("Music");
     ReadShipped<DRScene>("Scene");
     std::string lines;
@@ -448,7 +448,7 @@ TEST_F(DialoguePlayerTest, AffectionOfALineCountsOncePerSave) {
 
     archive->LoadPlayerInfo("小星");
     EXPECT_EQ(archive->m_player_model->StoryEffectsRun, (std::vector<std::int32_t>{102, 103, 104}));
-    EXPECT_NE(ReadText(root / "data/小星.json").find(R"("StoryEffectsRun":[102,103,104])"), std::string::npos);
+    EXPECT_NE(ReadFile(root / "data/小星.json").find(R"("StoryEffectsRun":[102,103,104])"), std::string::npos);
     read(1);
     EXPECT_EQ(archive->GetRoleDataById(1)->TotalLove(), before + 6) << "the record did not survive the reload";
 }

@@ -33,16 +33,16 @@
 #include "shell/UIExtension.h"
 #include "story/Install.h"
 #include "story/ProcedureMainScene.h"
+#include "support/content.h"
+#include "support/pointer.h"
+#include "support/sandbox.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace hs::test {
@@ -124,30 +124,22 @@ inline constexpr const char* kLoveTitles = "\t0\t\t初识\n\t1\t\t熟人\n";
 inline constexpr const char* kLevels = "\t1\t\t10\n\t2\t\t100\n\t3\t\t300\n\t4\t\t600\n";
 
 struct StoryTest : ::testing::Test {
-    fs::path root;
+    Sandbox box{"story"};
+    fs::path root = box.Path();
+    Content content{root};
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessApp> app;
     UIFormManager* ui = nullptr;
     ArchiveComponent* archive = nullptr;
     ProcedureMainScene* proc = nullptr;
 
-    static fs::path Shipped() { return fs::path(HS_ASSETS_DIR); }
-
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        root = fs::temp_directory_path() / fmt::format("hs_story_{0}_{1}", ::getpid(), counter++);
-        fs::create_directories(root / "Assets/Res/DataTables");
-        fs::create_directories(root / "Assets/Res/UI/UIForms");
-        fs::create_directories(root / "Assets/Res/Fonts");
         fs::create_directories(root / "data");
-        for (const char* form : {"StoryUI.json", "StoryChoiceUI.json", "DialogForm.json"})
-            fs::copy_file(Shipped() / "Res/UI/UIForms" / form, root / "Assets/Res/UI/UIForms" / form);
+        content.CopyForms({"StoryUI", "StoryChoiceUI", "DialogForm"});
         Layout("MainUI", R"({"name":"MainUI","components":[{"type":"FakeMainMenu"}]})");
         Layout("RobotUI", R"({"name":"RobotUI","components":[{"type":"FakeRobotTips"}]})");
         Layout("DiaryUI", R"({"name":"DiaryUI","components":[{"type":"PlainForm"}]})");
-        fs::create_directory_symlink(Shipped() / "Res/Img", root / "Assets/Res/Img");
-        fs::create_directory_symlink(Shipped() / "Res/UI/UISounds", root / "Assets/Res/UI/UISounds");
-        fs::create_symlink(Shipped() / "Res/Fonts/MainFont.ttf", root / "Assets/Res/Fonts/MainFont.ttf");
+        content.LinkArtAndSounds();
 
         EngineOptions o;
         o.contentRoot = root.string();
@@ -175,30 +167,13 @@ struct StoryTest : ::testing::Test {
     void TearDown() override {
         app.reset();
         engine.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
-    void Layout(const std::string& name, const std::string& json) {
-        std::ofstream(root / "Assets/Res/UI/UIForms" / (name + ".json")) << json;
-    }
+    void Layout(const std::string& name, const std::string& json) { content.Layout(name, json); }
     template <typename Row>
-    void ReadShipped(const std::string& name) {
-        auto* t = engine->dataTables->CreateDataTable<Row>();
-        std::string error;
-        ASSERT_TRUE(t->ParseData(ReadText(Shipped() / "Res/DataTables" / (name + ".txt")), DataForm::Text, name, error)) << error;
-    }
+    void ReadShipped(const std::string& name) { test::ReadShipped<Row>(*engine->dataTables, name); }
     template <typename Row>
-    void Parse(const std::string& text, const char* source) {
-        auto* t = engine->dataTables->CreateDataTable<Row>();
-        ASSERT_NE(t, nullptr);
-        std::string error;
-        ASSERT_TRUE(t->ParseData(text, DataForm::Text, source, error)) << error;
-    }
-    static std::string ReadText(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void Parse(const std::string& text, const char* source) { ParseInto<Row>(*engine->dataTables, text, source); }
     // The story of a test: its segments and dialogue lines.
     void Story(const std::string& segments, const std::string& dialogs = "") {
         Parse<DRStorySegment>(segments, "StorySegment.txt");
@@ -221,35 +196,17 @@ struct StoryTest : ::testing::Test {
     template <typename T = UGuiForm>
     T* Form(UIFormId id) { return dynamic_cast<T*>(UIExtension::GetUIForm(ui, id)); }
 
-    // A press and release at a canvas point (y down), one frame each.
-    void ClickAt(Vec2 screen) {
-        InputQueue* in = engine->Get<InputQueue>();
-        in->Push(InputEvent(InputEvent::Kind::PointerDown, screen));
-        app->Step();
-        in->Push(InputEvent(InputEvent::Kind::PointerUp, screen));
-        app->Step();
-    }
-    // The same on the centre of an object's rectangle.
-    void Click(GameObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        auto* rt = obj->GetComponent<RectTransform>();
-        ASSERT_NE(rt, nullptr) << obj->Path();
-        engine->Get<UiSystem>()->LayoutPass();  // rectangles as the pointer will see them
-        const Rect r = rt->CanvasRect();
-        ClickAt(UiToScreen({r.x + r.w / 2, r.y + r.h / 2}));
-    }
+    // Input through the real pointer routing, one frame for each event.
+    Pointer Input() { return Pointer(*engine, *app); }
+    void ClickAt(Vec2 screen) { Input().ClickAt(screen); }
+    void Click(GameObject* obj) { Input().Click(obj); }
     // Queues a press now; the frame after sees it.
     void Press(Vec2 screen = {540, 300}) {
         InputQueue* in = engine->Get<InputQueue>();
         in->Push(InputEvent(InputEvent::Kind::PointerDown, screen));
         in->Push(InputEvent(InputEvent::Kind::PointerUp, screen));
     }
-    int PlayedCount(const std::string& asset) {
-        int n = 0;
-        for (const auto& s : engine->Get<SoundManager>()->PlayedLog())
-            if (s.assetName.find(asset) != std::string::npos) ++n;
-        return n;
-    }
+    int PlayedCount(const std::string& asset) { return Played(*engine, asset); }
     std::uint64_t Frame() const { return engine->time.FrameCount(); }
 };
 

@@ -18,6 +18,8 @@
 #include "story/ProcedureMainScene.h"
 #include "story/StoryChoiceUILogic.h"
 #include "story/StoryUILogic.h"
+#include "support/pointer.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct StoryScenario : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("hs-story-scenario-" + std::to_string(::getpid()));
+    Sandbox box{"story-scenario"};
+    fs::path dir = box.Path();
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScriptRunner> run;
     std::set<int> linesSeen;
     bool m_choiceShot = false;
 
     void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         GameOptions o;
         o.dataPath = dir.string();
         o.audio = false;
@@ -49,7 +50,6 @@ struct StoryScenario : ::testing::Test {
     void TearDown() override {
         run.reset();
         engine.reset();
-        fs::remove_all(dir);
     }
     HeadlessApp& App() { return run->App(); }
     ArchiveComponent& Archive() { return *GameEntry::Archive(); }
@@ -60,9 +60,7 @@ struct StoryScenario : ::testing::Test {
     }
     void ClickObject(GameObject* obj) {
         ASSERT_NE(obj, nullptr);
-        engine->Get<UiSystem>()->LayoutPass();
-        const Rect r = obj->GetComponent<RectTransform>()->CanvasRect();
-        run->ClickAt(UiToScreen({r.x + r.w / 2, r.y + r.h / 2}));
+        run->ClickAt(ScreenCentre(*engine, *obj));
     }
     void Click(const std::string& path) {
         std::string error;

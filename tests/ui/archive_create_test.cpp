@@ -53,7 +53,7 @@ TEST_P(CreateNames, TakesEveryNameButTheEmptyOne) {
         EXPECT_FALSE(HasForm(UIFormId::ArchiveCreateUI));
         EXPECT_TRUE(archive->m_archiveInfo.Datas.ContainsKey(c.typed));
         EXPECT_EQ(added, 1);
-        EXPECT_NE(ReadText(DataFile("ArchiveInfo.json")).find("\"Datas\""), std::string::npos);
+        EXPECT_NE(test::ReadFile(DataFile("ArchiveInfo.json")).find("\"Datas\""), std::string::npos);
     } else {
         EXPECT_TRUE(HasForm(UIFormId::ArchiveCreateUI));
         EXPECT_TRUE(TipsShown());
@@ -79,14 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Guards against a duplicate being added, written, or announced; the form must stay.
 TEST_F(ArchiveCreate, AnExistingNameIsRefusedAndNothingIsWritten) {
     ASSERT_TRUE(archive->m_archiveInfo.AddNewArchive("小星"));
-    const std::string before = ReadText(DataFile("ArchiveInfo.json"));
+    const std::string before = test::ReadFile(DataFile("ArchiveInfo.json"));
     const auto when = fs::last_write_time(DataFile("ArchiveInfo.json"));
     Submit("小星");
     EXPECT_TRUE(HasForm(UIFormId::ArchiveCreateUI));
     EXPECT_TRUE(TipsShown());
     EXPECT_EQ(form->TipsText()->Text(), ArchiveCreateUILogic::ExistNameTips);
     EXPECT_EQ(archive->m_archiveInfo.Datas.Count(), 1u);
-    EXPECT_EQ(ReadText(DataFile("ArchiveInfo.json")), before);
+    EXPECT_EQ(test::ReadFile(DataFile("ArchiveInfo.json")), before);
     EXPECT_EQ(fs::last_write_time(DataFile("ArchiveInfo.json")), when);
     EXPECT_EQ(added, 0);
 }
@@ -101,7 +101,7 @@ TEST_F(ArchiveCreate, LookAlikeNamesAreOneName) {
     const std::string decomposed = "e\xCC\x81" "cole", composed = "\xC3\xA9" "cole";
     // An older slot, written before names were kept composed.
     ASSERT_TRUE(archive->m_archiveInfo.AddNewArchive(decomposed));
-    const std::string listBefore = ReadText(DataFile("ArchiveInfo.json"));
+    const std::string listBefore = test::ReadFile(DataFile("ArchiveInfo.json"));
 
     for (const std::string& typed : {std::string("星月"), std::string("\xE3\x80\x80星月"), composed, " " + decomposed}) {
         form = Open<ArchiveCreateUILogic>(UIFormId::ArchiveCreateUI);
@@ -112,7 +112,7 @@ TEST_F(ArchiveCreate, LookAlikeNamesAreOneName) {
         Click(form->CancelButton());
     }
     EXPECT_EQ(archive->m_archiveInfo.Datas.Count(), 2u);
-    EXPECT_EQ(ReadText(DataFile("ArchiveInfo.json")), listBefore);
+    EXPECT_EQ(test::ReadFile(DataFile("ArchiveInfo.json")), listBefore);
     EXPECT_TRUE(archive->m_archiveInfo.Datas.ContainsKey(decomposed)) << "the older slot keeps its name";
 
     // A decomposed name typed now is kept composed, and that is the name its file takes.

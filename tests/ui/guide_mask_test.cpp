@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,14 @@ using namespace hs;
 namespace {
 
 struct GuideMaskTest : ::testing::Test {
+    hs::test::Sandbox dir{"guidemask"};
     std::unique_ptr<Engine> engine;
     UIGuideMask* mask = nullptr;
     CanvasScaler* scaler = nullptr;
 
     void SetUp() override {
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / "hs_guidemask").string();
+        o.dataPath = dir.Str();
         engine = std::make_unique<Engine>(o);
         InstallUI(*engine);
         RegisterGuideMask(*engine);

@@ -25,8 +25,7 @@ struct BareLayout : MetaScreensTest, ::testing::WithParamInterface<BareCase> {};
 TEST_P(BareLayout, OpensClosesAndHearsItsEventsWithoutItsParts) {
     const BareCase& c = GetParam();
     archive->LoadPlayerInfo("小星");
-    std::ofstream(root / "Assets/Res/UI/UIForms" / (std::string(c.asset) + ".json"))
-        << fmt::format(R"({{"name":"{0}","components":[{{"type":"{1}"}}]}})", c.asset, c.logic);
+    content.Layout(c.asset, fmt::format(R"({{"name":"{0}","components":[{{"type":"{1}"}}]}})", c.asset, c.logic));
     for (int round = 0; round < 2; ++round) {
         UGuiForm* form = Open(c.id);
         ASSERT_NE(form, nullptr) << "round " << round;

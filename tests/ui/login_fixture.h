@@ -30,17 +30,17 @@
 #include "shell/Procedures.h"
 #include "shell/UGuiForm.h"
 #include "shell/UIExtension.h"
+#include "support/content.h"
+#include "support/pointer.h"
+#include "support/sandbox.h"
+#include "support/tables.h"
 #include "ui/InstallScreensMeta.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace hs::test::meta {
 
@@ -53,30 +53,20 @@ inline constexpr const char* kScreenGirls =
 inline constexpr const char* kScreenLoveTitles = "\t0\t\t初识\n\t1\t\t朋友\n\t2\t\t好友\n\t3\t\t知己\n";
 
 struct MetaScreensTest : ::testing::Test {
-    fs::path root;
+    Sandbox box{"screens-meta"};
+    fs::path root = box.Path();
+    Content content{root};
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessApp> app;
     UIFormManager* ui = nullptr;
     ArchiveComponent* archive = nullptr;
     LogCapture log;
 
-    static fs::path Shipped() { return fs::path(HS_ASSETS_DIR); }
-
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        root = fs::temp_directory_path() / fmt::format("hs_screens_{0}_{1}", ::getpid(), counter++);
-        fs::remove_all(root);
-        fs::create_directories(root / "Assets/Res/DataTables");
-        fs::create_directories(root / "Assets/Res/UI/UIForms");
-        fs::create_directories(root / "Assets/Res/Fonts");
         fs::create_directories(root / "data");
-        for (const char* form : {"LoginUI", "ArchiveUI", "ArchiveCreateUI", "SettingUI", "LoadingUI", "RolesUI", "DiaryUI", "DialogForm"})
-            fs::copy_file(Shipped() / "Res/UI/UIForms" / (std::string(form) + ".json"),
-                          root / "Assets/Res/UI/UIForms" / (std::string(form) + ".json"));
-        fs::copy_file(Shipped() / "Res/UI/LoadingUI.json", root / "Assets/Res/UI/LoadingUI.json");
-        fs::create_directory_symlink(Shipped() / "Res/Img", root / "Assets/Res/Img");
-        fs::create_directory_symlink(Shipped() / "Res/UI/UISounds", root / "Assets/Res/UI/UISounds");
-        fs::create_symlink(Shipped() / "Res/Fonts/MainFont.ttf", root / "Assets/Res/Fonts/MainFont.ttf");
+        content.CopyForms({"LoginUI", "ArchiveUI", "ArchiveCreateUI", "SettingUI", "LoadingUI", "RolesUI", "DiaryUI", "DialogForm"});
+        content.Copy("Res/UI/LoadingUI.json");
+        content.LinkArtAndSounds();
 
         EngineOptions o;
         o.contentRoot = root.string();
@@ -97,27 +87,12 @@ struct MetaScreensTest : ::testing::Test {
     void TearDown() override {
         app.reset();
         engine.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     template <typename Row>
-    void ReadShipped(const std::string& name) {
-        auto* t = engine->dataTables->CreateDataTable<Row>();
-        std::string error;
-        ASSERT_TRUE(t->ParseData(ReadText(Shipped() / "Res/DataTables" / (name + ".txt")), DataForm::Text, name, error)) << error;
-    }
+    void ReadShipped(const std::string& name) { test::ReadShipped<Row>(*engine->dataTables, name); }
     template <typename Row>
-    void Parse(const std::string& text, const char* source) {
-        auto* t = engine->dataTables->CreateDataTable<Row>();
-        ASSERT_NE(t, nullptr);
-        std::string error;
-        ASSERT_TRUE(t->ParseData(text, DataForm::Text, source, error)) << error;
-    }
-    static std::string ReadText(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void Parse(const std::string& text, const char* source) { ParseInto<Row>(*engine->dataTables, text, source); }
     fs::path DataFile(const std::string& name) const { return root / "data" / name; }
 
     bool HasForm(UIFormId id) { return UIExtension::HasUIForm(ui, id); }
@@ -136,53 +111,16 @@ struct MetaScreensTest : ::testing::Test {
         return app->UpdateUntil(frames, [&] { return HasForm(id); });
     }
 
-    // A press and release at a canvas point (y down), one frame each.
-    void ClickAt(Vec2 screen) {
-        InputQueue* in = engine->Get<InputQueue>();
-        in->Push(InputEvent(InputEvent::Kind::PointerDown, screen));
-        app->Step();
-        in->Push(InputEvent(InputEvent::Kind::PointerUp, screen));
-        app->Step();
-    }
-    static Vec2 CentreOf(const GameObject* obj) {
-        auto* rt = obj->GetComponent<RectTransform>();
-        const Rect r = rt ? rt->CanvasRect() : Rect{};
-        return UiToScreen({r.x + r.w / 2, r.y + r.h / 2});
-    }
-    void Click(const GameObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        ClickAt(CentreOf(obj));
-    }
-    void Click(const Component* c) {
-        ASSERT_NE(c, nullptr);
-        Click(&c->gameObject());
-    }
-    // A drag from one point to another over a few frames, then the release.
-    void Drag(Vec2 from, Vec2 to, int frames = 8) {
-        InputQueue* in = engine->Get<InputQueue>();
-        in->Push(InputEvent(InputEvent::Kind::PointerDown, from));
-        app->Step();
-        for (int i = 1; i <= frames; ++i) {
-            in->Push(InputEvent(InputEvent::Kind::PointerMove, from + (to - from) * (static_cast<float>(i) / frames)));
-            app->Step();
-        }
-        in->Push(InputEvent(InputEvent::Kind::PointerUp, to));
-        app->Step();
-    }
-    // Text committed by the keyboard or the IME into the focused field.
-    void Type(const std::string& text) {
-        InputEvent e(InputEvent::Kind::TextInput);
-        e.text = text;
-        engine->Get<InputQueue>()->Push(e);
-        app->Step();
-    }
+    // Input through the real pointer routing, one frame for each event.
+    Pointer Input() { return Pointer(*engine, *app); }
+    void ClickAt(Vec2 screen) { Input().ClickAt(screen); }
+    Vec2 CentreOf(const GameObject* obj) { return Input().CentreOf(*obj); }
+    void Click(const GameObject* obj) { Input().Click(obj); }
+    void Click(const Component* c) { Input().Click(c); }
+    void Drag(Vec2 from, Vec2 to, int frames = 8) { Input().Drag(from, to, frames); }
+    void Type(const std::string& text) { Input().Type(text); }
     // UI sounds played so far, by UISound asset name ("ui_click" …).
-    int Played(const std::string& asset) {
-        int n = 0;
-        for (const auto& s : engine->Get<SoundManager>()->PlayedLog())
-            if (s.assetName.find(asset) != std::string::npos) ++n;
-        return n;
-    }
+    int Played(const std::string& asset) { return test::Played(*engine, asset); }
     // The open dialog's button of a mode row ("ConfirmButton" / "CancelButton").
     GameObject* DialogButton(int mode, const char* button) {
         DialogForm* d = Form<DialogForm>(UIFormId::DialogForm);

@@ -349,8 +349,7 @@ TEST_F(MainMenuTest, PooledMenuShowsTheLocksOfTheSaveItOpensFor) {
 
 // Guards against a lockable button without its pictures crashing or locking its look.
 TEST_F(MainMenuTest, LockableButtonWithoutLockPictureLogsAndStillChangesItsInput) {
-    std::ifstream in(Shipped() / "Res/UI/UIForms/MainUI.json");
-    nlohmann::json layout = nlohmann::json::parse(in);
+    nlohmann::json layout = nlohmann::json::parse(test::ReadFile(test::Shipped() / "Res/UI/UIForms/MainUI.json"));
     for (auto& part : layout["children"])
         if (part["name"] == "Bottom")
             for (auto& group : part["children"])

@@ -32,18 +32,18 @@
 #include "shell/UIExtension.h"
 #include "story/Install.h"
 #include "story/ProcedureMainScene.h"
+#include "support/content.h"
+#include "support/pointer.h"
+#include "support/sandbox.h"
+#include "support/tables.h"
 #include "ui/InstallScreensMain.h"
 
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace hs::test::screens_main {
@@ -64,29 +64,20 @@ inline constexpr const char* kLoveTitles = "\t0\t\t初识\n\t1\t\t朋友\n";
 inline constexpr const char* kLevels = "\t1\t\t10\n\t2\t\t100\n\t3\t\t300\n";
 
 struct MainScreensTest : ::testing::Test {
-    fs::path root;
+    Sandbox box{"screens-main"};
+    fs::path root = box.Path();
+    Content content{root};
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessApp> app;
     UIFormManager* ui = nullptr;
     ArchiveComponent* archive = nullptr;
 
-    static fs::path Shipped() { return fs::path(HS_ASSETS_DIR); }
-
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        root = fs::temp_directory_path() / fmt::format("hs_screens_a_{0}_{1}", ::getpid(), counter++);
-        fs::create_directories(root / "Assets/Res/DataTables");
-        fs::create_directories(root / "Assets/Res/UI/UIForms");
-        fs::create_directories(root / "Assets/Res/Fonts");
         fs::create_directories(root / "data");
-        for (const char* form : {"MainUI", "MiniGameUI", "RobotUI", "MyStatusUI", "DialogForm"})
-            fs::copy_file(Shipped() / "Res/UI/UIForms" / (std::string(form) + ".json"),
-                          root / "Assets/Res/UI/UIForms" / (std::string(form) + ".json"));
+        content.CopyForms({"MainUI", "MiniGameUI", "RobotUI", "MyStatusUI", "DialogForm"});
         for (const char* form : {"DiaryUI", "StoryChoiceUI", "SettingUI", "RolesUI", "StoryUI"})
             Layout(form, fmt::format(R"({{"name":"{0}","components":[{{"type":"PlainForm"}}]}})", form));
-        fs::create_directory_symlink(Shipped() / "Res/Img", root / "Assets/Res/Img");
-        fs::create_directory_symlink(Shipped() / "Res/UI/UISounds", root / "Assets/Res/UI/UISounds");
-        fs::create_symlink(Shipped() / "Res/Fonts/MainFont.ttf", root / "Assets/Res/Fonts/MainFont.ttf");
+        content.LinkArtAndSounds();
 
         EngineOptions o;
         o.contentRoot = root.string();
@@ -113,37 +104,16 @@ struct MainScreensTest : ::testing::Test {
     void TearDown() override {
         app.reset();
         engine.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
-    void Layout(const std::string& name, const std::string& json) {
-        std::ofstream(root / "Assets/Res/UI/UIForms" / (name + ".json")) << json;
-    }
+    void Layout(const std::string& name, const std::string& json) { content.Layout(name, json); }
     template <typename Row>
-    void ReadShipped(const std::string& name) {
-        auto* t = engine->dataTables->CreateDataTable<Row>();
-        std::string error;
-        std::ifstream in(Shipped() / "Res/DataTables" / (name + ".txt"), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        ASSERT_TRUE(t->ParseData(text, DataForm::Text, name, error)) << error;
-    }
+    void ReadShipped(const std::string& name) { test::ReadShipped<Row>(*engine->dataTables, name); }
     template <typename Row>
-    void Parse(const std::string& text, const char* source) {
-        auto* t = engine->dataTables->CreateDataTable<Row>();
-        ASSERT_NE(t, nullptr);
-        std::string error;
-        ASSERT_TRUE(t->ParseData(text, DataForm::Text, source, error)) << error;
-    }
-
+    void Parse(const std::string& text, const char* source) { ParseInto<Row>(*engine->dataTables, text, source); }
     // More rows for a table made at set-up.
     template <typename Row>
-    void AddRows(const std::string& text, const char* source) {
-        auto* t = engine->dataTables->GetDataTable<Row>();
-        ASSERT_NE(t, nullptr);
-        std::string error;
-        ASSERT_TRUE(const_cast<DataTable<Row>*>(t)->ParseData(text, DataForm::Text, source, error)) << error;
-    }
+    void AddRows(const std::string& text, const char* source) { test::AddRows<Row>(*engine->dataTables, text, source); }
 
     // A save just past its opening story.
     PlayerInfo& NewSlot(const std::string& name = "小星") {
@@ -154,8 +124,7 @@ struct MainScreensTest : ::testing::Test {
     PlayerInfo& Player() { return *archive->m_player_model; }
     // The slot's file as written.
     nlohmann::json SavedSlot(const std::string& name = "小星") {
-        std::ifstream in(root / "data" / (ArchiveComponent::PlayerSettingName(name) + ".json"), std::ios::binary);
-        return nlohmann::json::parse(in, nullptr, false);
+        return nlohmann::json::parse(ReadFile(root / "data" / (ArchiveComponent::PlayerSettingName(name) + ".json")), nullptr, false);
     }
 
     ProcedureMainScene* MainProcedure() { return engine->procedures.Get<ProcedureMainScene>(); }
@@ -179,37 +148,15 @@ struct MainScreensTest : ::testing::Test {
     }
 
     // Pointer input through the real routing, one frame for each event.
-    void PointerAt(InputEvent::Kind kind, Vec2 screen) {
-        engine->Get<InputQueue>()->Push(InputEvent(kind, screen));
-        app->Step();
-    }
-    void ClickAt(Vec2 screen) {
-        PointerAt(InputEvent::Kind::PointerDown, screen);
-        PointerAt(InputEvent::Kind::PointerUp, screen);
-    }
-    static Vec2 CentreOf(const GameObject& obj) {
-        auto* rt = obj.GetComponent<RectTransform>();
-        if (!rt) return {};
-        const Rect r = rt->CanvasRect();
-        return UiToScreen({r.x + r.w / 2, r.y + r.h / 2});
-    }
-    void Click(const GameObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        ClickAt(CentreOf(*obj));
-    }
-    void Click(const Component* c) {
-        ASSERT_NE(c, nullptr);
-        Click(&c->gameObject());
-    }
-    void HoverOver(const Component* c) { PointerAt(InputEvent::Kind::PointerMove, CentreOf(c->gameObject())); }
+    Pointer Input() { return Pointer(*engine, *app); }
+    void PointerAt(InputEvent::Kind kind, Vec2 screen) { Input().At(kind, screen); }
+    void ClickAt(Vec2 screen) { Input().ClickAt(screen); }
+    void Click(const GameObject* obj) { Input().Click(obj); }
+    void Click(const Component* c) { Input().Click(c); }
+    void HoverOver(const Component* c) { Input().Hover(&c->gameObject()); }
 
     // How many times a UI sound asset ("ui_open") was played since the start.
-    int Played(const std::string& asset) {
-        int n = 0;
-        for (const auto& s : engine->Get<SoundManager>()->PlayedLog())
-            if (s.assetName.find(asset) != std::string::npos) ++n;
-        return n;
-    }
+    int Played(const std::string& asset) { return test::Played(*engine, asset); }
     // Waits for the sounds asked for this frame to reach the played log.
     void SettleSounds() { app->Step(2); }
 

@@ -13,11 +13,11 @@
 #include "shell/UIExtension.h"
 #include "story/ProcedureMainScene.h"
 #include "ui/InstallScreensMeta.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace hs;
 namespace fs = std::filesystem;
@@ -25,15 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 struct WholeGame : ::testing::Test {
-    fs::path dir;
+    test::Sandbox box{"screens-game"};
+    fs::path dir = box.Path();
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScriptRunner> run;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("hs-screens-game-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         GameOptions o;
         o.dataPath = dir.string();
         o.audio = false;
@@ -44,7 +41,6 @@ struct WholeGame : ::testing::Test {
     void TearDown() override {
         run.reset();
         engine.reset();
-        fs::remove_all(dir);
     }
     bool Has(UIFormId id) { return UIExtension::HasUIForm(GameEntry::UI(), id); }
     bool Until(float seconds, const std::function<bool()>& done) {

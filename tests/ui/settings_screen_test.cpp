@@ -33,7 +33,7 @@ struct SettingsScreen : MetaScreensTest {
 // Guards against quitting without writing the current model, or without asking first.
 TEST_F(SettingsScreen, ConfirmingExitWritesTheSaveThenEndsTheGame) {
     archive->m_player_model->TotalLovePoint = 77;  // changed in memory only
-    ASSERT_EQ(ReadText(DataFile("小星.json")).find("\"TotalLovePoint\":77"), std::string::npos);
+    ASSERT_EQ(test::ReadFile(DataFile("小星.json")).find("\"TotalLovePoint\":77"), std::string::npos);
     DialogForm* dialog = Ask(form->ExitButton());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->DialogMode(), 2);
@@ -42,7 +42,7 @@ TEST_F(SettingsScreen, ConfirmingExitWritesTheSaveThenEndsTheGame) {
     EXPECT_FALSE(engine->ShutdownRequested());
 
     Click(DialogButton(2, "ConfirmButton"));
-    EXPECT_NE(ReadText(DataFile("小星.json")).find("\"TotalLovePoint\":77"), std::string::npos);
+    EXPECT_NE(test::ReadFile(DataFile("小星.json")).find("\"TotalLovePoint\":77"), std::string::npos);
     EXPECT_TRUE(engine->ShutdownRequested());
 }
 

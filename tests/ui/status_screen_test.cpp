@@ -277,8 +277,7 @@ TEST_F(StatusTest, HoverOverAnUnknownHeroineShowsNoTip) {
 
 // Guards against a slot missing a part crashing the screen instead of saying so.
 TEST_F(StatusTest, MagicSlotMissingAPartIsLoggedAndTheScreenStillWorks) {
-    std::ifstream in(Shipped() / "Res/UI/UIForms/MyStatusUI.json");
-    nlohmann::json layout = nlohmann::json::parse(in);
+    nlohmann::json layout = nlohmann::json::parse(test::ReadFile(test::Shipped() / "Res/UI/UIForms/MyStatusUI.json"));
     bool removed = false;
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& n) {
         if (n.value("name", "") == "Fire" && n.contains("children")) {

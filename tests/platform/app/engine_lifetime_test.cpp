@@ -1,6 +1,7 @@
 // Engine::Current() while engines come and go: it must always be a live engine (the
 // newest one left), whatever order they die in, or nullptr when none is left.
 #include "platform/app/engine.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,10 @@ class EngineLifetime : public ::testing::TestWithParam<DeathOrder> {};
 TEST_P(EngineLifetime, CurrentIsAlwaysTheNewestLiveEngine) {
     ASSERT_EQ(Engine::Current(), nullptr);
     std::vector<std::unique_ptr<Engine>> engines;
+    const test::Sandbox dir("engine-lifetime");
     for (int i = 0; i < 3; ++i) {
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / "hs-engine-lifetime").string();
+        o.dataPath = dir.Str();
         o.seed = static_cast<std::uint32_t>(i);
         engines.push_back(std::make_unique<Engine>(o));
         EXPECT_EQ(Engine::Current(), engines.back().get());

@@ -7,6 +7,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/resource_loader.h"
+#include "support/sandbox.h"
 
 #include <SDL.h>
 
@@ -21,6 +22,7 @@ using namespace hs;
 namespace {
 
 struct IdleLoop : ::testing::Test {
+    test::Sandbox dir{"idle-loop"};
     std::unique_ptr<Engine> engine;
     Lifetime owner = std::make_shared<int>(0);
     double clock = 0;   // real seconds the loop let pass
@@ -28,7 +30,7 @@ struct IdleLoop : ::testing::Test {
 
     void SetUp() override {
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / "hs-idle-loop").string();
+        o.dataPath = dir.Str();
         engine = std::make_unique<Engine>(o);
         engine->Frame(0);
     }
@@ -187,8 +189,9 @@ TEST(RendererChoice, ForcedWordsAndDisplaysDecide) {
 TEST(WindowLoop, SleepsUntilARoutineIsDueAndThenRunsIt) {
     if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "offscreen")
         GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    const test::Sandbox dir("window-loop");
     EngineOptions o;
-    o.dataPath = (std::filesystem::temp_directory_path() / "hs-window-loop").string();
+    o.dataPath = dir.Str();
     o.headless = false;
     Engine engine(o);
     Lifetime owner = std::make_shared<int>(0);
@@ -222,8 +225,9 @@ TEST(WindowLoop, SleepsUntilARoutineIsDueAndThenRunsIt) {
 TEST(WindowLoop, AStillScreenIsRedrawnSmoothOnceAndThenLeftAlone) {
     if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "offscreen")
         GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    const test::Sandbox dir("window-loop");
     EngineOptions o;
-    o.dataPath = (std::filesystem::temp_directory_path() / "hs-window-loop").string();
+    o.dataPath = dir.Str();
     o.headless = false;
     Engine engine(o);
     Renderer* r = InstallRender(engine);

@@ -3,6 +3,7 @@
 // way of leaving into that.
 #include "platform/app/engine.h"
 #include "platform/app/sdl_app.h"
+#include "support/sandbox.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,18 +21,17 @@ Routine WaitThenMark(float seconds, bool realtime, bool& done) {
 }
 
 struct BackgroundTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "hs-background-test";
+    test::Sandbox dir{"background"};
     std::unique_ptr<Engine> engine;
     std::vector<bool> seen;
     void SetUp() override {
         EngineOptions o;
-        o.dataPath = dir.string();
+        o.dataPath = dir.Str();
         engine = std::make_unique<Engine>(o);
         engine->events.On<AppBackgroundEvent>([this](const void*, const AppBackgroundEvent& e) { seen.push_back(e.InBackground); });
     }
     void TearDown() override {
         engine.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

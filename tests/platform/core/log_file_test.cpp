@@ -1,5 +1,6 @@
 // The log file on disk.
 #include "platform/core/log.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace hs {
 namespace {
@@ -16,9 +16,8 @@ namespace {
 // game.log as soon as it is written, not only after a warning or at exit.
 TEST(LogFileTest, EveryLineReachesTheFileAtOnce) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("hs-log-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    Log::OpenFile(dir.string());
+    const test::Sandbox dir("log");
+    Log::OpenFile(dir.Str());
     auto onDisk = [&] {
         std::ifstream in(dir / "game.log", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -27,7 +26,6 @@ TEST(LogFileTest, EveryLineReachesTheFileAtOnce) {
     EXPECT_NE(onDisk().find("first information line 1"), std::string::npos);
     Log::Info("second information line {0}", 2);
     EXPECT_NE(onDisk().find("second information line 2"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/world.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,12 @@ struct Probe : Component {
 
 struct WorldTest : ::testing::Test {
     std::vector<std::string> log;
+    test::Sandbox dir{"world"};
     std::unique_ptr<Engine> engine;
     void SetUp() override {
         g_log = &log;
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / "hs-world-test").string();
+        o.dataPath = dir.Str();
         engine = std::make_unique<Engine>(o);
         engine->world.Registry().Register<Probe>("Probe");
     }

@@ -5,6 +5,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "support/sandbox.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -49,12 +50,13 @@ json Circle(float r, json extra = json::object()) {
 }
 
 struct PhysicsTest : ::testing::Test {
+    test::Sandbox dir{"physics"};
     std::unique_ptr<Engine> engine;
     PhysicsWorld* physics = nullptr;
     std::unique_ptr<HeadlessApp> app;
     void SetUp() override {
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / "hs-physics-test").string();
+        o.dataPath = dir.Str();
         o.seed = 7;
         engine = std::make_unique<Engine>(o);
         physics = PhysicsWorld::Install(*engine);

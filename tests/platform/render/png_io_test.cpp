@@ -1,5 +1,6 @@
 // PNG reading scaled while decoding, and writing.
 #include "platform/render/png_io.h"
+#include "support/sandbox.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,12 +17,12 @@ Uint32 Px(SDL_Surface* s, int x, int y) {
 
 // A 4 x 2 picture: left half opaque red and blue columns, right half transparent red
 // beside opaque white.
-std::string Fixture() {
+std::string Fixture(const test::Sandbox& dir) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
     const Uint32 row[4] = {0xFFFF0000u, 0xFF0000FFu, 0x00FF0000u, 0xFFFFFFFFu};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = row[x];
-    const std::string path = (std::filesystem::temp_directory_path() / "hs-png-fixture.png").string();
+    const std::string path = dir.File("fixture.png");
     std::string error;
     EXPECT_TRUE(SavePng(s, path, error)) << error;
     SDL_FreeSurface(s);
@@ -34,7 +35,8 @@ std::string Fixture() {
 // read averaging colours by their stored value: a transparent pixel must not tint its
 // neighbour (the right half stays white, not pink).
 TEST(PngIo, ReadsBackWhatWasWrittenAndScalesByCoveredArea) {
-    const std::string path = Fixture();
+    const test::Sandbox dir("png");
+    const std::string path = Fixture(dir);
     PngInfo info;
     std::string error;
     SDL_Surface* full = LoadPng(path, 1.0f, info, error);
@@ -59,7 +61,6 @@ TEST(PngIo, ReadsBackWhatWasWrittenAndScalesByCoveredArea) {
     EXPECT_NEAR(static_cast<int>(right >> 24), 128, 1);
     EXPECT_EQ(right & 0xFFFFFF, 0xFFFFFFu);
     SDL_FreeSurface(half);
-    std::filesystem::remove(path);
 }
 
 // Guards against the shipped palette pictures losing their transparency or their size,
@@ -79,7 +80,8 @@ TEST(PngIo, ShippedPalettePicturesAndBrokenFiles) {
     EXPECT_EQ(Px(logo, 0, 0) >> 24, 0u) << "the corner of the logo is see-through";
     SDL_FreeSurface(logo);
 
-    const std::string bad = (std::filesystem::temp_directory_path() / "hs-png-broken.png").string();
+    const test::Sandbox dir("png");
+    const std::string bad = dir.File("broken.png");
     {
         std::string head = "\x89PNG\r\n\x1a\n";
         FILE* f = std::fopen(bad.c_str(), "wb");
@@ -91,5 +93,4 @@ TEST(PngIo, ShippedPalettePicturesAndBrokenFiles) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(LoadPng(img + "no_such_picture.png", 1.0f, info, error), nullptr);
     EXPECT_NE(error.find("no_such_picture"), std::string::npos);
-    std::filesystem::remove(bad);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_fixture.h"
+#include "support/sandbox.h"
 
 #include <SDL.h>
 
@@ -360,8 +361,9 @@ TEST_F(RenderTest, OutlinedLabel) {
 // are off the screen go once their budget is passed, what is on screen stays, and a
 // dropped glyph is made again when it is drawn again.
 TEST(RenderCaches, GlyphsAndPicturesOffTheScreenGoPastTheirBudget) {
+    const test::Sandbox dir("render-caches");
     EngineOptions o;
-    o.dataPath = (std::filesystem::temp_directory_path() / ("hs-render-caches-" + std::to_string(::getpid()))).string();
+    o.dataPath = dir.Str();
     Engine engine(o);
     RendererOptions ro;
     ro.glyphCacheBytes = 96 << 10;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,16 @@ TEST_P(ClosingMarkTest, NeverStartsALine) {
 
 INSTANTIATE_TEST_SUITE_P(Marks, ClosingMarkTest,
                          ::testing::Values("，", "。", "！", "？", "；", "：", "、", "）", "」", "』", "》", "…", "”", ",", ".",
-                                           "!", "?", ";", ":", ")", "·", "］", "〗", "‼", "⁉", "〜", "・"));
+                                           "!", "?", ";", ":", ")", "·", "］", "〗", "‼", "⁉", "〜", "・"),
+                         [](const auto& info) {  // the mark's code point: "U002C", "UFF0C"
+                             const auto* b = reinterpret_cast<const unsigned char*>(info.param);
+                             unsigned cp = b[0];
+                             if (cp >= 0xE0) cp = ((cp & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+                             else if (cp >= 0xC0) cp = ((cp & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+                             char name[8];
+                             std::snprintf(name, sizeof name, "U%04X", cp);
+                             return std::string(name);
+                         });
 
 // Guards against broken UTF-8 (names typed through an IME, table texts) crashing or
 // leaking invalid bytes into the UI.

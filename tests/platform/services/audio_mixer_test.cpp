@@ -1,6 +1,7 @@
 // The mixer heard through its mixing step, without a device: samples, loops, volumes,
 // fades and music streamed from a file.
 #include "platform/services/audio_mixer.h"
+#include "support/sandbox.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -100,7 +101,8 @@ TEST(AudioMixer, SamplesPlayLoopAndFadeToTheirEnd) {
 // Guards against music that loads the whole file, stops after one pass when it should
 // loop, or keeps playing after its fade-out (a new track waits for that).
 TEST(AudioMixer, MusicStreamsFromItsFileLoopsAndFadesOut) {
-    const auto path = std::filesystem::temp_directory_path() / "hs-mixer-music.wav";
+    const test::Sandbox dir("mixer");
+    const auto path = dir / "music.wav";
     { std::ofstream(path, std::ios::binary) << Wav(2205, -6000); }
     AudioMixer mixer;
     Heard ear{mixer};
@@ -126,7 +128,6 @@ TEST(AudioMixer, MusicStreamsFromItsFileLoopsAndFadesOut) {
     ear.Listen(4500);
     EXPECT_FALSE(mixer.MusicPlaying());
     EXPECT_FALSE(mixer.Busy());
-    std::filesystem::remove(path);
 }
 
 // Guards against a device opened below the music's 44100 Hz (every other sample of the
@@ -169,7 +170,8 @@ TEST(AudioMixer, EachRateKeepsItsPitchAndMusicAtItsOwnRateComesThroughUntouched)
     mixer.HaltChannel(-1);
 
     // Music as the game ships it: 44100 Hz stereo, a different ramp on each side.
-    const auto path = std::filesystem::temp_directory_path() / "hs-mixer-44k.wav";
+    const test::Sandbox dir("mixer");
+    const auto path = dir / "44k.wav";
     auto ramp = [](int i, int c) { return static_cast<std::int16_t>(c == 0 ? i * 7 - 10000 : 9000 - i * 5); };
     { std::ofstream(path, std::ios::binary) << WavOf(44100, 2, 3000, ramp); }
     auto music = mixer.OpenMusic(path.string(), error);
@@ -181,7 +183,6 @@ TEST(AudioMixer, EachRateKeepsItsPitchAndMusicAtItsOwnRateComesThroughUntouched)
     for (int i = 0; i < 2000; ++i)
         for (int c = 0; c < 2; ++c) wrong += heard[static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(c)] != ramp(i, c);
     EXPECT_EQ(wrong, 0) << "sample for sample, both channels";
-    std::filesystem::remove(path);
 }
 
 // Guards against sounds going on (or being lost) while the game is away: held channels

@@ -2,6 +2,7 @@
 
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ public:
 };
 
 struct FormManager : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("hs_uifm_" + std::to_string(::getpid()));
+    test::Sandbox box{"uifm"};
+    fs::path root = box.Path();
     std::vector<std::string> journal;
     std::unique_ptr<Engine> engine;
     UIFormManager* ui = nullptr;
@@ -73,8 +75,6 @@ struct FormManager : ::testing::Test {
         app.reset();
         engine.reset();
         g_journal = nullptr;
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(root / "Assets/Res/UI/UIForms" / (name + ".json")) << text;

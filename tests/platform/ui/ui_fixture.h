@@ -6,15 +6,14 @@
 #include "platform/app/input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
+#include "support/sandbox.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace hs::test {
 
@@ -22,7 +21,7 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / ("hs-ui-test-" + std::to_string(::getpid()))).string();
+        o.dataPath = dir.Str();
         o.headless = true;
         engine = std::make_unique<Engine>(o);
         RendererOptions ro;
@@ -56,6 +55,7 @@ protected:
         Input().Push(e);
     }
 
+    Sandbox dir{"ui"};
     std::unique_ptr<Engine> engine;
     Renderer* renderer = nullptr;
     UiSystem* ui = nullptr;
