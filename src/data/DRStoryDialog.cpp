@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "data/DataRow.h"
 
+#include "data/DataRowJson.h"
+
 #include <fmt/format.h>
 
 #include <charconv>

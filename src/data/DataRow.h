@@ -13,7 +13,7 @@
 // ints, 7-bit length + UTF-8 bytes, one byte bool, 4-byte little-endian float.
 #include "platform/services/data_table_store.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <string>
@@ -111,19 +111,6 @@ private:
     std::string m_out;
 };
 
-// One JSON object per row, members named like the columns, in column order.
-class JsonRowWriter {
-public:
-    void Int(const char* name, std::int32_t v) { m_json[name] = v; }
-    void Text(const char* name, const std::string& v) { m_json[name] = v; }
-    void Bool(const char* name, bool v) { m_json[name] = v; }
-    void Float(const char* name, float v);  // shortest form: 0.6, not 0.6000000238
-    nlohmann::ordered_json& Json() { return m_json; }
-
-private:
-    nlohmann::ordered_json m_json = nlohmann::ordered_json::object();
-};
-
 template <class Self>
 class DataRow : public DataRowBase {
 public:
@@ -146,12 +133,8 @@ public:
         Self::Columns(static_cast<const Self&>(*this), w);
         return std::move(w.Bytes());
     }
-    nlohmann::ordered_json ToJson() const {
-        JsonRowWriter w;
-        Self::Columns(static_cast<const Self&>(*this), w);
-        static_cast<const Self&>(*this).AddDerivedJson(w.Json());
-        return std::move(w.Json());
-    }
+    // Defined in data/DataRowJson.h, so only the table dump pays for the JSON header.
+    nlohmann::ordered_json ToJson() const;
 
     // Values computed from the columns, after a successful parse (row types may hide these).
     bool AfterParse() { return true; }

@@ -14,6 +14,7 @@
 #include "data/DRStoryVolume.h"
 #include "data/DRUIForm.h"
 #include "data/DRUISound.h"
+#include "data/DataRowJson.h"
 #include "platform/core/log.h"
 
 #include <fmt/format.h>

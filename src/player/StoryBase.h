@@ -1,7 +1,7 @@
 #pragma once
 // A story position, copied by value.
 #include <cstdint>
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <string>
 
 namespace hs {

@@ -5,6 +5,8 @@
 
 #include "shell/GameEvents.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace hs;
 using namespace hs::test::meta;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Game log over spdlog. Format strings use fmt's positional "{0}" fields, so the
 // game's log texts are written exactly as they are meant to appear.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 // "rect" is short for a "RectTransform" component with those fields.
 #include "platform/core/object.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <map>

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

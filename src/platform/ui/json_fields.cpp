@@ -4,6 +4,7 @@
 #include "platform/ui/style.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 namespace hs::fields {
 

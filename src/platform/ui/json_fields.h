@@ -2,7 +2,7 @@
 // Reading layout fields: a wrong type or value logs "{0}: field '{1}' ..." and keeps the default.
 #include "platform/core/math.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "platform/ui/json_fields.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace hs {
 

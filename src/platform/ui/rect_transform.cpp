@@ -8,6 +8,7 @@
 #include "platform/ui/pointer.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace hs {
 
