@@ -79,8 +79,8 @@ struct Session {
         std::exit(1);
     }
     ProcedureBubbleGameScene* Proc() const { return engine->procedures.Get<ProcedureBubbleGameScene>(); }
-    BubbleGameManager* Manager() const { return Proc()->m_BubbleGameManeger; }
-    BubbleGameUILogic* Screen() const { return Proc()->m_bubbleGameUILogic; }
+    BubbleGameManager* Manager() const { return Proc()->m_BubbleGameManeger.get(); }
+    BubbleGameUILogic* Screen() const { return Proc()->m_bubbleGameUILogic.get(); }
     Vec2 PivotUi(GameObject& o) const { return o.GetComponent<RectTransform>()->PivotUi(); }
     // Queues pointer input for the next frame.
     void Push(InputEvent::Kind k, Vec2 screen) { engine->Get<InputQueue>()->Push({k, screen}); }

@@ -413,6 +413,30 @@ TEST_F(BubbleGame, ExitLeavesForTheMainSceneAndASecondVisitWaitsForTheScreen) {
     EXPECT_FALSE(Screen()->PausePanelObject->ActiveSelf());
 }
 
+// Guards against a screen kept in the form pool driving the game of an earlier visit:
+// leaving unbinds it, and on the next visit its controls reach the new manager.
+TEST_F(BubbleGame, ASecondVisitsControlsDriveTheSecondVisitsGame) {
+    EnterBubbleScene();
+    const Handle<BubbleGameUILogic> first = Screen();
+    EXPECT_EQ(first->Game(), Manager());
+    Tap(first->m_pauseBtn->gameObject());
+    Tap(first->m_pausePanel->m_exitBtn->gameObject());
+    ASSERT_TRUE(app->UpdateUntil(900, [&] { return !engine->procedures.IsCurrent<ProcedureBubbleGameScene>() &&
+                                                   !engine->procedures.IsCurrent<ProcedureChangeScene>(); }));
+    if (first) {
+        EXPECT_EQ(first->Game(), nullptr) << "the pooled screen still names the old game";
+    }
+
+    EnterBubbleScene();
+    BubbleGameManager* fresh = Manager();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(Screen()->Game(), fresh);
+    ASSERT_TRUE(Shoot(60));
+    EXPECT_EQ(fresh->FlyCount, 1);
+    Tap(Screen()->m_pauseBtn->gameObject());
+    EXPECT_TRUE(fresh->m_Pause);
+}
+
 // Guards against a scene without a manager crashing the procedure.
 TEST_F(BubbleGame, NoManagerInTheSceneIsLoggedAndNothingStarts) {
     engine->procedures.ChangeState<ProcedureBubbleGameScene>();  // the login scene has no manager
