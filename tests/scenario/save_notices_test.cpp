@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace hs::test {
 namespace {
@@ -46,11 +45,8 @@ struct SaveNotices : ::testing::Test {
         engine = CreateGame(o);
         run = std::make_unique<ScriptRunner>(*engine);
     }
-    void Write(const std::string& file, const std::string& bytes) { std::ofstream(dir / file, std::ios::binary) << bytes; }
-    std::string Read(const std::string& file) {
-        std::ifstream in(dir / file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void Write(const std::string& file, const std::string& bytes) { WriteFile(dir / file, bytes); }
+    std::string Read(const std::string& file) { return ReadFile(dir / file); }
     void Step(const std::string& line) {
         std::string error;
         ASSERT_TRUE(run->RunLine(line, error)) << line << ": " << error;

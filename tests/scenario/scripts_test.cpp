@@ -7,12 +7,21 @@
 // and among its steps:
 //   expect-save NAME /POINTER JSON   the slot's file holds exactly this value
 //   expect-save NAME /POINTER >= N   ... a number of at least N
+//   expect-form NAME                 the form is open ("MainUI"); expect-no-form NAME: it is not
+//   expect-procedure NAME            the current procedure ("ProcedureMainScene")
+//   expect-loading-screen            the loading screen is up; expect-no-loading-screen
+//   until-form NAME [SECONDS]        steps until it holds (default 10 s), fails after; also
+//   until-no-form, until-procedure, until-loading-screen, until-no-loading-screen
 // Its first line is a comment that says what it guards against.
 #include "data/DataTables.h"
 #include "game/Game.h"
 #include "game/ScriptRunner.h"
 #include "platform/services/data_table_store.h"
+#include "platform/services/ui_form_manager.h"
 #include "player/ArchiveComponent.h"
+#include "player/BuiltinDataComponent.h"
+#include "shell/AssetUtility.h"
+#include "shell/GameEntry.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -129,6 +139,45 @@ struct PlayScript : ::testing::TestWithParam<Script> {
             EXPECT_EQ(save[at], want) << pointer;
         }
     }
+    // The states a script may wait for or expect: "form MainUI", "procedure ProcedureLogin",
+    // "loading-screen". False with `error` set for a state it does not know.
+    bool Holds(const std::string& state, const std::string& arg, bool& known) {
+        known = true;
+        if (state == "form") return GameEntry::UI()->HasUIForm(AssetUtility::GetUIFormAsset(arg));
+        if (state == "procedure") return engine->procedures.Current() && arg == engine->procedures.Current()->Name();
+        if (state == "loading-screen") return engine->Get<BuiltinDataComponent>()->LoadingUI() != nullptr;
+        known = false;
+        return false;
+    }
+    // expect-[no-]STATE ARG and until-[no-]STATE ARG [SECONDS]; false when the verb is not one.
+    bool StateStep(const std::string& verb, const std::string& args) {
+        const bool until = verb.rfind("until-", 0) == 0;
+        if (!until && verb.rfind("expect-", 0) != 0) return false;
+        std::string state = verb.substr(until ? 6 : 7);
+        const bool negated = state.rfind("no-", 0) == 0;
+        if (negated) state = state.substr(3);
+        auto [arg, rest] = Verb(args);
+        if (state == "loading-screen") rest = arg, arg.clear();
+        bool known = false;
+        Holds(state, arg, known);
+        if (!known) return false;
+        auto holds = [&] {
+            bool k = false;
+            return Holds(state, arg, k) != negated;
+        };
+        if (!until) {
+            EXPECT_TRUE(holds()) << "it does not hold";
+            return true;
+        }
+        char* end = nullptr;
+        const float seconds = rest.empty() ? 10.0f : std::strtof(rest.c_str(), &end);
+        if (!rest.empty() && (*end != '\0' || seconds < 0)) {
+            ADD_FAILURE() << verb << " needs '" << (arg.empty() ? "" : "NAME ") << "[seconds]'";
+            return true;
+        }
+        EXPECT_TRUE(run->App().UpdateUntil(static_cast<int>(seconds * 60), holds)) << "not within " << seconds << " s";
+        return true;
+    }
     void Start() {
         GameOptions o;
         o.dataPath = box.Str();
@@ -163,10 +212,11 @@ TEST_P(PlayScript, PassesEveryStep) {
         if (!run) Start();
         if (verb == "expect-save") {
             ExpectSave(args);
-            continue;
+        } else if (!StateStep(verb, args)) {
+            std::string error;
+            ASSERT_TRUE(run->RunLine(line, error)) << error;
         }
-        std::string error;
-        ASSERT_TRUE(run->RunLine(line, error)) << error;
+        if (HasFailure()) return;  // the first failing step ends the script, as in the runner
     }
     EXPECT_TRUE(run) << "a script with no step plays nothing";
 }

@@ -191,35 +191,14 @@ struct StoryRun : ::testing::Test {
         Do("click DialogForm/Panel/Mode2/ConfirmButton");
     }
     std::vector<std::string> ListedNames() {
-        std::vector<std::pair<float, std::string>> rows;
         GameObject* content = run->Find("ArchiveUI/Panel/List/Content");
-        if (!content) return {};
-        engine->Get<UiSystem>()->LayoutPass();
-        for (std::size_t i = 0; i < content->ChildCount(); ++i) {
-            GameObject* cell = content->Child(i);
-            if (!cell->ActiveInHierarchy()) continue;
-            if (GameObject* n = cell->Find("Name"))
-                if (auto* label = n->GetComponent<Label>())
-                    rows.emplace_back(-cell->GetComponent<RectTransform>()->CanvasRect().y, label->Text());
-        }
-        std::sort(rows.begin(), rows.end());
-        std::vector<std::string> out;
-        for (auto& r : rows) out.push_back(r.second);
-        return out;
+        return content ? test::ListedNames(*engine, *content) : std::vector<std::string>{};
     }
     void ClickSlot(const std::string& name) {
         ASSERT_TRUE(Until(2, [&] { return !ListedNames().empty(); }));
-        GameObject* content = run->Find("ArchiveUI/Panel/List/Content");
-        ASSERT_NE(content, nullptr);
-        for (std::size_t i = 0; i < content->ChildCount(); ++i) {
-            GameObject* cell = content->Child(i);
-            GameObject* n = cell->ActiveInHierarchy() ? cell->Find("Name") : nullptr;
-            if (auto* label = n ? n->GetComponent<Label>() : nullptr; label && label->Text() == name) {
-                ClickObject(cell);
-                return;
-            }
-        }
-        FAIL() << "no slot named " << name;
+        GameObject* cell = ListedCell(*run->Find("ArchiveUI/Panel/List/Content"), name);
+        ASSERT_NE(cell, nullptr) << "no slot named " << name;
+        ClickObject(cell);
     }
 
     // ---- reading ----------------------------------------------------------------

@@ -125,15 +125,9 @@ struct TwoPaths : ::testing::Test {
         Step("frames 3");
         GameObject* content = run->Find("ArchiveUI/Panel/List/Content");
         ASSERT_NE(content, nullptr);
-        for (std::size_t i = 0; i < content->ChildCount(); ++i) {
-            GameObject* cell = content->Child(i);
-            if (!cell->ActiveInHierarchy()) continue;
-            if (GameObject* n = cell->Find("Name"); n && n->GetComponent<Label>() && n->GetComponent<Label>()->Text() == name) {
-                ClickObject(cell);
-                return;
-            }
-        }
-        FAIL() << "no slot named " << name;
+        GameObject* cell = ListedCell(*content, name);
+        ASSERT_NE(cell, nullptr) << "no slot named " << name;
+        ClickObject(cell);
     }
     void BackToTheMenu() {
         ASSERT_TRUE(Until(10, [&] {

@@ -83,38 +83,14 @@ struct WholeGameRun : ::testing::Test {
     }
     // The names the list shows, top to bottom.
     std::vector<std::string> ListedNames() {
-        std::vector<std::string> out;
         GameObject* content = run->Find("ArchiveUI/Panel/List/Content");
-        if (!content) return out;
-        engine->Get<UiSystem>()->LayoutPass();
-        std::vector<std::pair<float, std::string>> rows;
-        for (std::size_t i = 0; i < content->ChildCount(); ++i) {
-            GameObject* cell = content->Child(i);
-            if (!cell->ActiveInHierarchy()) continue;
-            for (std::size_t k = 0; k < cell->ChildCount(); ++k)
-                if (cell->Child(k)->Name() == "Name")
-                    if (auto* label = cell->Child(k)->GetComponent<Label>())
-                        rows.emplace_back(-cell->GetComponent<RectTransform>()->CanvasRect().y, label->Text());
-        }
-        std::sort(rows.begin(), rows.end());
-        for (auto& r : rows) out.push_back(r.second);
-        return out;
+        return content ? test::ListedNames(*engine, *content) : std::vector<std::string>{};
     }
     void ClickSlot(const std::string& name) {
         ASSERT_TRUE(Until(2, [&] { return !ListedNames().empty(); }));
-        GameObject* content = run->Find("ArchiveUI/Panel/List/Content");
-        ASSERT_NE(content, nullptr);
-        for (std::size_t i = 0; i < content->ChildCount(); ++i) {
-            GameObject* cell = content->Child(i);
-            if (!cell->ActiveInHierarchy()) continue;
-            for (std::size_t k = 0; k < cell->ChildCount(); ++k)
-                if (cell->Child(k)->Name() == "Name")
-                    if (auto* label = cell->Child(k)->GetComponent<Label>(); label && label->Text() == name) {
-                        ClickObject(cell);
-                        return;
-                    }
-        }
-        FAIL() << "no slot named " << name;
+        GameObject* cell = ListedCell(*run->Find("ArchiveUI/Panel/List/Content"), name);
+        ASSERT_NE(cell, nullptr) << "no slot named " << name;
+        ClickObject(cell);
     }
     // Adds a slot through the new-slot form; `typed` is appended to whatever the field holds.
     void CreateSlot(const std::string& typed) {

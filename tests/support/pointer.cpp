@@ -2,11 +2,15 @@
 
 #include "platform/core/object.h"
 #include "platform/services/sound_manager.h"
+#include "platform/ui/label.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace hs::test {
 
@@ -57,6 +61,33 @@ void Pointer::Type(const std::string& text) {
     e.text = text;
     m_engine.Get<InputQueue>()->Push(e);
     m_app.Step();
+}
+
+namespace {
+const Label* NameOf(const GameObject& cell) {
+    const GameObject* n = cell.ActiveInHierarchy() ? cell.Find("Name") : nullptr;
+    return n ? n->GetComponent<Label>() : nullptr;
+}
+} // namespace
+
+std::vector<std::string> ListedNames(Engine& engine, const GameObject& content) {
+    if (auto* ui = engine.Get<UiSystem>()) ui->LayoutPass();
+    std::vector<std::pair<float, std::string>> rows;
+    for (std::size_t i = 0; i < content.ChildCount(); ++i) {
+        const GameObject* cell = content.Child(i);
+        const auto* rt = cell->GetComponent<RectTransform>();
+        if (const Label* label = NameOf(*cell); label && rt) rows.emplace_back(-rt->CanvasRect().y, label->Text());
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> out;
+    for (auto& r : rows) out.push_back(r.second);
+    return out;
+}
+
+GameObject* ListedCell(const GameObject& content, const std::string& name) {
+    for (std::size_t i = 0; i < content.ChildCount(); ++i)
+        if (const Label* label = NameOf(*content.Child(i)); label && label->Text() == name) return content.Child(i);
+    return nullptr;
 }
 
 int Played(Engine& engine, const std::string& asset) {

@@ -6,6 +6,7 @@
 #include "platform/core/math.h"
 
 #include <string>
+#include <vector>
 
 namespace hs {
 class Component;
@@ -41,6 +42,12 @@ private:
 // The centre of the object's rectangle on the screen, laid out as the pointer will see it
 // (the origin when it has no rectangle).
 Vec2 ScreenCentre(Engine& engine, const GameObject& obj);
+
+// A list as the player reads it: the text of the "Name" label of each active cell under
+// `content`, top to bottom.
+std::vector<std::string> ListedNames(Engine& engine, const GameObject& content);
+// The active cell under `content` whose "Name" label shows `name`; null when none does.
+GameObject* ListedCell(const GameObject& content, const std::string& name);
 
 // How many UI sounds or music whose asset name holds `asset` were played so far.
 int Played(Engine& engine, const std::string& asset);

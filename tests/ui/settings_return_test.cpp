@@ -1,6 +1,6 @@
-// Whole-game runs through the login scene and back, headless, with a temporary data
-// folder: pick a slot, reach the main scene behind the loading screen, go back to the
-// slot list from the settings screen.
+// A whole-game run, headless, with a temporary data folder: quitting from the settings
+// screen writes the save. (The way back to the slot list is tests/scripts/pick-a-slot-then-
+// return-from-settings.txt.)
 #include "game/Game.h"
 #include "game/ScriptRunner.h"
 #include "platform/core/world.h"
@@ -54,41 +54,6 @@ struct WholeGame : ::testing::Test {
 };
 
 } // namespace
-
-// Guards against any link of the way in and back breaking: the login screen's enter, the
-// slot list's entry, the loading screen of the main-scene switch (and its leaving), the
-// settings screen's return, and the slot list (not the login screen) on the way back.
-TEST_F(WholeGame, PickASlotThenReturnToTheSlotListFromSettings) {
-    ASSERT_TRUE(Until(10, [&] { return Has(UIFormId::LoginUI); }));
-    ArchiveComponent* archive = GameEntry::Archive();
-    ASSERT_TRUE(archive->m_archiveInfo.AddNewArchive("甲"));
-    archive->LoadPlayerInfo("甲");
-    archive->SetNew();  // past the opening story
-
-    Click("LoginUI/Enter");
-    ASSERT_TRUE(Until(2, [&] { return run->IsVisible("ArchiveUI/Panel/List/Content/ArchiveSlot"); }));
-    std::string shown;
-    ASSERT_TRUE(run->TextOf("ArchiveUI/Panel/List/Content/ArchiveSlot/Name", shown));
-    EXPECT_EQ(shown, "甲");
-    Click("ArchiveUI/Panel/List/Content/ArchiveSlot");
-
-    ASSERT_TRUE(Until(2, [&] { return LoadingScreen() != nullptr; })) << "the main scene loads behind the loading screen";
-    ASSERT_TRUE(Until(10, [&] { return Has(UIFormId::MainUI); }));
-    EXPECT_TRUE(engine->procedures.IsCurrent<ProcedureMainScene>());
-    EXPECT_TRUE(Until(3, [&] { return LoadingScreen() == nullptr; })) << "the loading screen removes itself";
-
-    Click("MainUI/Top/SettingBtn");
-    ASSERT_TRUE(Until(2, [&] { return run->IsVisible("SettingUI/Panel/ReturnBtn"); }));
-    Click("SettingUI/Panel/ReturnBtn");
-    ASSERT_TRUE(Until(2, [&] { return run->IsVisible("DialogForm/Panel/Mode2/ConfirmButton"); }));
-    Click("DialogForm/Panel/Mode2/ConfirmButton");
-
-    ASSERT_TRUE(Until(10, [&] { return engine->procedures.IsCurrent<ProcedureLogin>() && Has(UIFormId::ArchiveUI); }));
-    EXPECT_FALSE(Has(UIFormId::LoginUI));
-    EXPECT_FALSE(Has(UIFormId::SettingUI));
-    EXPECT_EQ(LoadingScreen(), nullptr) << "the login scene loads without the loading screen";
-    EXPECT_TRUE(run->IsVisible("ArchiveUI/Panel/List/Content/ArchiveSlot"));
-}
 
 // Guards against a save changed in the main scene not reaching its file when the player
 // quits from the settings screen.

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace hs {
@@ -18,10 +16,7 @@ TEST(LogFileTest, EveryLineReachesTheFileAtOnce) {
     namespace fs = std::filesystem;
     const test::Sandbox dir("log");
     Log::OpenFile(dir.Str());
-    auto onDisk = [&] {
-        std::ifstream in(dir / "game.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
+    auto onDisk = [&] { return test::ReadFile(dir / "game.log"); };
     Log::Info("first information line {0}", 1);
     EXPECT_NE(onDisk().find("first information line 1"), std::string::npos);
     Log::Info("second information line {0}", 2);
