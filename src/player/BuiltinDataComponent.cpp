@@ -7,8 +7,8 @@
 
 namespace hs {
 
-BuiltinDataComponent::BuiltinDataComponent() : m_engine(Engine::Current()) { ReadTemplate(); }
-BuiltinDataComponent::BuiltinDataComponent(Engine& engine) : m_engine(&engine) { ReadTemplate(); }
+BuiltinDataComponent::BuiltinDataComponent() : m_engine(EngineServices::Current()) { ReadTemplate(); }
+BuiltinDataComponent::BuiltinDataComponent(EngineServices& engine) : m_engine(&engine) { ReadTemplate(); }
 
 void BuiltinDataComponent::ReadTemplate() {
     if (!m_engine || !m_engine->resources || !m_engine->resources->Exists(LoadingUIAsset)) return;

@@ -3,7 +3,7 @@
 // template, read from LoadingUIAsset) and the screen made from it. The screen's own
 // look and behaviour belong to its LoadingUI component. Reached as
 // GameEntry::BuiltinData().
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +21,7 @@ public:
     // Reads the template from the content; a missing file leaves it unset, a bad one
     // is logged and leaves it unset.
     BuiltinDataComponent();
-    explicit BuiltinDataComponent(Engine& engine);
+    explicit BuiltinDataComponent(EngineServices& engine);
     ~BuiltinDataComponent() override;
 
     std::optional<nlohmann::json> m_LoadingUI;  // the template
@@ -38,7 +38,7 @@ public:
 private:
     void ReadTemplate();
 
-    Engine* m_engine;
+    EngineServices* m_engine;
     LifetimeRef m_loadingUILife;
 };
 

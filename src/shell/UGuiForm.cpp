@@ -25,7 +25,7 @@ T* GetOrAdd(GameObject& obj) {
 Routine FadeOutThenClose(GuiFormBase* form, CanvasGroup* group, float duration, int serialId,
                          void (*close)(GuiFormBase*, int)) {
     if (!group) co_return;
-    Engine& engine = group->engine();
+    EngineServices& engine = group->engine();
     const float start = group->alpha;
     float t = 0;
     while (t < duration) {

@@ -3,7 +3,7 @@
 // "Assets/Res/Prefabs/UI/<name>.json" (read at once), taken from a pool of hidden
 // instances under the utility's canvas, and shown or hidden through a canvas group.
 // No screen of the game uses it; tools and test scenes may.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/math.h"
 
 #include <map>
@@ -18,7 +18,7 @@ inline constexpr const char* LoginWindows = "LoginWindows";
 
 class UIUtility : public Service {
 public:
-    explicit UIUtility(Engine& engine) : m_engine(engine) {}
+    explicit UIUtility(EngineServices& engine) : m_engine(engine) {}
 
     // The open window of that name (opening it if needed), or null when its layout is
     // missing or broken (logged).
@@ -42,7 +42,7 @@ private:
     GameObject* Canvas();
     void SetShown(GameObject* window, bool shown);
 
-    Engine& m_engine;
+    EngineServices& m_engine;
     GameObject* m_canvas = nullptr;
     LifetimeRef m_canvasLife;
     struct Entry {

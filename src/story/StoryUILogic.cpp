@@ -57,7 +57,7 @@ int CodePointsInUnits(std::string_view s, int units) {
 
 void KeepStoryNamesTogether() {
     Renderer* renderer = GameEntry::Render();
-    Engine* engine = Engine::Current();
+    EngineServices* engine = EngineServices::Current();
     if (!renderer || !engine || !engine->dataTables) return;
     std::vector<std::string> names{kAcademyName};
     if (const auto* girls = engine->dataTables->GetDataTable<DRGirl>())

@@ -7,7 +7,7 @@
 
 namespace hs {
 
-SceneLoader::SceneLoader(Engine& engine) : m_engine(engine) {
+SceneLoader::SceneLoader(EngineServices& engine) : m_engine(engine) {
     engine.AddPhase(FramePhase::Loads, [this](float, float) { Update(); });
 }
 

@@ -3,7 +3,7 @@
 // {"objects": [template nodes]}. Loading spreads over frames (file read, then a few
 // objects a frame) and reports progress, success and failure as events carrying the
 // caller's user data; unloading removes the scene's objects at the end of the frame.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,7 @@ struct UnloadSceneSuccessEventArgs : EventOf<UnloadSceneSuccessEventArgs> {
 
 class SceneLoader : public Service {
 public:
-    explicit SceneLoader(Engine& engine);
+    explicit SceneLoader(EngineServices& engine);
 
     // "Assets/Scenes/{0}.json" for a scene name.
     static std::string SceneAssetPath(const std::string& sceneName);
@@ -68,7 +68,7 @@ private:
     };
     void Update();
 
-    Engine& m_engine;
+    EngineServices& m_engine;
     std::vector<Loading> m_loading;
     std::vector<std::string> m_loaded;  // asset names
 };

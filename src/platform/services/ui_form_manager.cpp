@@ -105,7 +105,7 @@ void UIGroup::Refresh() {
 
 // ---- UIFormManager -----------------------------------------------------------
 
-UIFormManager::UIFormManager(Engine& engine) : m_engine(engine) {
+UIFormManager::UIFormManager(EngineServices& engine) : m_engine(engine) {
     std::weak_ptr<bool> alive = m_alive;
     engine.AddPhase(FramePhase::Forms, [this, alive](float dt, float rdt) {
         if (!alive.expired()) Update(dt, rdt);
