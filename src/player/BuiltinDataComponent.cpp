@@ -5,6 +5,8 @@
 #include "platform/core/world.h"
 #include "platform/services/resource_loader.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hs {
 
 BuiltinDataComponent::BuiltinDataComponent() : m_engine(EngineServices::Current()) { ReadTemplate(); }
@@ -22,7 +24,7 @@ void BuiltinDataComponent::ReadTemplate() {
         Log::Error("Loading screen template '{0}' is not a JSON object.", LoadingUIAsset);
         return;
     }
-    m_LoadingUI = std::move(doc);
+    m_LoadingUI = std::make_unique<nlohmann::json>(std::move(doc));
 }
 
 BuiltinDataComponent::~BuiltinDataComponent() = default;

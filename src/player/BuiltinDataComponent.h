@@ -5,9 +5,9 @@
 // GameEntry::BuiltinData().
 #include "platform/app/engine_services.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <optional>
+#include <memory>
 #include <string_view>
 
 namespace hs {
@@ -24,7 +24,7 @@ public:
     explicit BuiltinDataComponent(EngineServices& engine);
     ~BuiltinDataComponent() override;
 
-    std::optional<nlohmann::json> m_LoadingUI;  // the template
+    std::unique_ptr<nlohmann::json> m_LoadingUI;  // the template; null: unset
     GameObject* m_loadingUI = nullptr;          // the last screen made; see LoadingUI()
 
     // Logs the error "LoadingUI未赋值" when there is no template.

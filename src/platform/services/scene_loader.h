@@ -5,8 +5,6 @@
 // caller's user data; unloading removes the scene's objects at the end of the frame.
 #include "platform/app/engine_services.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -41,6 +39,7 @@ struct UnloadSceneSuccessEventArgs : EventOf<UnloadSceneSuccessEventArgs> {
 class SceneLoader : public Service {
 public:
     explicit SceneLoader(EngineServices& engine);
+    ~SceneLoader() override;
 
     // "Assets/Scenes/{0}.json" for a scene name.
     static std::string SceneAssetPath(const std::string& sceneName);
@@ -56,16 +55,7 @@ public:
     int objectsPerFrame = 4;
 
 private:
-    struct Loading {
-        std::string assetName;
-        const void* userData;
-        bool read = false;
-        bool failed = false;
-        nlohmann::json objects;
-        std::size_t next = 0;
-        Scene* scene = nullptr;
-        double started = 0;
-    };
+    struct Loading;  // one scene on its way in (scene_loader.cpp)
     void Update();
 
     EngineServices& m_engine;
