@@ -1,6 +1,6 @@
 #include "bubble/BubbTypeUtil.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/random.h"
 
 namespace hs::bubble {
@@ -19,7 +19,7 @@ BubbType BubbTypeUtil::GetRandomStageType(Random& random) {
 }
 
 BubbType BubbTypeUtil::GetRandomStageType() {
-    Engine* e = Engine::Current();
+    EngineServices* e = EngineServices::Current();
     if (!e) return BubbType::Orange;
     return GetRandomStageType(e->random);
 }

@@ -6,7 +6,7 @@
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleScreen.h"
 #include "bubble/BubbleSound.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/line_renderer.h"

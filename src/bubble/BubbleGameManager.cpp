@@ -4,7 +4,7 @@
 #include "bubble/BubbleSound.h"
 #include "bubble/FlyBubble.h"
 #include "bubble/StageBubble.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
@@ -30,7 +30,7 @@ nlohmann::json BubbleGameManager::ReadTemplate(const nlohmann::json& field, cons
         Log::Error("BubbleGameManager setting '{0}' is neither a template nor an asset name.", name);
         return nullptr;
     }
-    Engine* e = Engine::Current();
+    EngineServices* e = EngineServices::Current();
     std::string text, error;
     if (!e || !e->resources->ReadNow(field.get<std::string>(), text, error)) {
         Log::Error("BubbleGameManager setting '{0}': can not read '{1}': {2}", name, field.get<std::string>(), error);

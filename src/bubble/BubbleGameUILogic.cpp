@@ -3,7 +3,7 @@
 #include "bubble/BubbleControls.h"
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleSound.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

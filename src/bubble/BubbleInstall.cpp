@@ -11,7 +11,7 @@
 
 namespace hs {
 
-void InstallBubble(Engine& engine) {
+void InstallBubble(EngineServices& engine) {
     PhysicsWorld::Install(engine);
     auto& reg = engine.world.Registry();
     reg.Register<bubble::BubbleGameManager>("BubbleGameManager");

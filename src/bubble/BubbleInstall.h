@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 namespace hs {
 // Registers the bubble shooter's components (and the physics they need) and its
 // procedure. Called once while assembling a game.
-void InstallBubble(Engine& engine);
+void InstallBubble(EngineServices& engine);
 } // namespace hs

@@ -6,13 +6,13 @@
 namespace hs::bubble {
 
 void PlayUISound(int uiSoundId) {
-    if (Engine::Current()) SoundExtension::PlayUISound(GameEntry::Sound(), uiSoundId);
+    if (EngineServices::Current()) SoundExtension::PlayUISound(GameEntry::Sound(), uiSoundId);
 }
 void PlayBubbleMusic() {
-    if (Engine::Current()) SoundExtension::PlayMusic(GameEntry::Sound(), Sounds::BubbleMusicId);
+    if (EngineServices::Current()) SoundExtension::PlayMusic(GameEntry::Sound(), Sounds::BubbleMusicId);
 }
 void StopMusic() {
-    if (Engine::Current()) SoundExtension::StopMusic(GameEntry::Sound());
+    if (EngineServices::Current()) SoundExtension::StopMusic(GameEntry::Sound());
 }
 
 } // namespace hs::bubble

@@ -1,7 +1,7 @@
 #include "bubble/FlyBubble.h"
 
 #include "bubble/BubbleGameManager.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/sprite_renderer.h"
 

@@ -2,7 +2,7 @@
 
 #include "bubble/BubbleGameManager.h"
 #include "bubble/BubbleGameUILogic.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/ui_form_manager.h"

@@ -1,7 +1,7 @@
 #include "bubble/StageBubble.h"
 
 #include "bubble/BubbleGameManager.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/sprite_renderer.h"
@@ -23,7 +23,7 @@ void StageBubble::PlayWipeAnim() {
     // It left the grid: a shot must pass through it while it fades, or it would land
     // beside a cell that is already free.
     if (auto* body = gameObject().GetComponent<Rigidbody2D>()) body->SetSimulated(false);
-    Engine& e = engine();
+    EngineServices& e = engine();
     LifetimeRef life = gameObject().Life();
     GameObject* obj = &gameObject();
     SpriteRenderer* r = _renderer;

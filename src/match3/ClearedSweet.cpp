@@ -4,7 +4,7 @@
 #include "match3/LinkGameManager.h"
 #include "match3/Match3Sound.h"
 #include "shell/UISoundId.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"

@@ -2,7 +2,7 @@
 
 #include "match3/ClearedSweet.h"
 #include "match3/LinkGameManager.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -43,7 +43,7 @@ void GameSweet::OnPointerUp(const PointerEventData&) {
 // ---- MovedSweet ----
 
 void MovedSweet::Move(int newX, int newY, float time) {
-    Engine& e = engine();
+    EngineServices& e = engine();
     if (m_moveRoutine) {
         e.routines.Stop(m_moveRoutine);
         m_moveRoutine = 0;
@@ -118,7 +118,7 @@ const std::vector<ColorSweet::ColorSprite>& ColorSweet::ColorSprites() const {
 void ColorSweet::Load(const nlohmann::json& j) {
     if (auto it = j.find("colorSprites"); it != j.end()) {
         const nlohmann::json& list = *it;
-        Engine& e = engine();
+        EngineServices& e = engine();
         auto* cache = e.Get<ColorLookCache>();
         if (!cache) cache = e.Add<ColorLookCache>();
         auto hit = cache->entries.find(&list);

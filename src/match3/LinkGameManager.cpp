@@ -5,7 +5,7 @@
 #include "match3/Match3Sound.h"
 #include "shell/UISoundId.h"
 #include "match3/Templates.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/line_renderer.h"

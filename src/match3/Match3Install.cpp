@@ -7,14 +7,14 @@
 #include "match3/ProcedureLinkGameScene.h"
 #include "match3/SweetCellGrid.h"
 #include "match3/SweetFadeIn.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/render/camera_framing.h"
 
 #include <memory>
 
 namespace hs {
 
-void InstallMatch3(Engine& engine) {
+void InstallMatch3(EngineServices& engine) {
     auto& r = engine.world.Registry();
     r.Register<LinkGameManager>("LinkGameManager");
     r.Register<GameSweet>("GameSweet");

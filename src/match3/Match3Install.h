@@ -1,6 +1,6 @@
 #pragma once
 // Registers the match-3 components by type name and adds its procedure.
 namespace hs {
-class Engine;
-void InstallMatch3(Engine& engine);
+class EngineServices;
+void InstallMatch3(EngineServices& engine);
 } // namespace hs

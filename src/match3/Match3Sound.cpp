@@ -6,7 +6,7 @@
 namespace hs {
 
 void PlayMatch3Sound(int uiSoundId) {
-    if (!Engine::Current()) return;
+    if (!EngineServices::Current()) return;
     SoundExtension::PlayUISound(GameEntry::Sound(), uiSoundId);
 }
 

@@ -2,7 +2,7 @@
 
 #include "match3/LinkGameManager.h"
 #include "match3/LinkGameUILogic.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/services/ui_form_manager.h"
 #include "platform/ui/button.h"
@@ -18,7 +18,7 @@ class ProcedureChangeScene;
 
 void ProcedureLinkGameScene::OnEnter(ProcedureManager& owner) {
     m_procedureOwner = &owner;
-    Engine& engine = GameEntry::Base();
+    EngineServices& engine = GameEntry::Base();
     m_subscriptions.Bind(&engine.events);
     m_subscriptions.On<OpenUIFormSuccessEventArgs>([this](const void*, const OpenUIFormSuccessEventArgs& e) { OnOpenUIFormSuccess(e); });
     m_subscriptions.On<ReturnMainSceneEvent>([this](const void*, const ReturnMainSceneEvent&) { OnReturnMainScene(); });

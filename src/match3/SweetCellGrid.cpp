@@ -1,7 +1,7 @@
 #include "match3/SweetCellGrid.h"
 
 #include "match3/LinkGameManager.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"

@@ -1,7 +1,7 @@
 #include "match3/SweetFadeIn.h"
 
 #include "match3/ClearedSweet.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/handle.h"
 #include "platform/render/sprite_renderer.h"
 

@@ -1,6 +1,6 @@
 #include "match3/Templates.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/services/resource_loader.h"
 
@@ -8,7 +8,7 @@
 
 namespace hs {
 
-nlohmann::json ResolveTemplate(Engine& engine, const nlohmann::json& value, std::string_view what) {
+nlohmann::json ResolveTemplate(EngineServices& engine, const nlohmann::json& value, std::string_view what) {
     if (value.is_object()) return value;
     if (!value.is_string()) {
         Log::Error("{0}: a template must be a template node or the asset name of one.", what);

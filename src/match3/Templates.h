@@ -7,10 +7,10 @@
 
 namespace hs {
 
-class Engine;
+class EngineServices;
 
 // The template node named by `value`; an empty json (null) and a logged error when it
 // cannot be read. `what` names the field in the message.
-nlohmann::json ResolveTemplate(Engine& engine, const nlohmann::json& value, std::string_view what);
+nlohmann::json ResolveTemplate(EngineServices& engine, const nlohmann::json& value, std::string_view what);
 
 } // namespace hs

@@ -25,10 +25,10 @@ fs::path NativePath(const std::string& utf8) {
 }
 } // namespace
 
-ArchiveComponent::ArchiveComponent() : ArchiveComponent(Engine::Current()) {}
-ArchiveComponent::ArchiveComponent(Engine& engine) : ArchiveComponent(&engine) {}
+ArchiveComponent::ArchiveComponent() : ArchiveComponent(EngineServices::Current()) {}
+ArchiveComponent::ArchiveComponent(EngineServices& engine) : ArchiveComponent(&engine) {}
 
-ArchiveComponent::ArchiveComponent(Engine* engine) : m_engine(engine) {
+ArchiveComponent::ArchiveComponent(EngineServices* engine) : m_engine(engine) {
     m_archiveInfo.m_link.Bind([this] { SaveArchiveInfo(); }, Events());
 }
 

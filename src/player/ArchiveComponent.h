@@ -5,7 +5,7 @@
 // A slot's name is shown and compared as typed; its model is stored under the
 // setting name SlotSettingName(name), which keeps every slot in a file of its own
 // inside the data folder and never on the slot list's file.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "player/ArchiveInfo.h"
 #include "player/PlayerInfo.h"
 
@@ -26,7 +26,7 @@ public:
     static constexpr std::string_view ArchiveInfoSettingName = "ArchiveInfo";
 
     ArchiveComponent();
-    explicit ArchiveComponent(Engine& engine);
+    explicit ArchiveComponent(EngineServices& engine);
     ~ArchiveComponent() override;
     ArchiveComponent(const ArchiveComponent&) = delete;
     ArchiveComponent& operator=(const ArchiveComponent&) = delete;
@@ -99,7 +99,7 @@ public:
     static std::string PlayerSettingName(std::string_view slotName);
 
 private:
-    explicit ArchiveComponent(Engine* engine);
+    explicit ArchiveComponent(EngineServices* engine);
     SettingStore* Store() const;
     EventBus* Events() const;
     bool Ready(const char* operation) const;
@@ -112,7 +112,7 @@ private:
     void Notify(SaveNoticeKind kind, std::string slotName, const std::string& keptAside, std::size_t count = 0);
     bool NoteWrite(bool ok, bool& failing, const std::string& slotName);
 
-    Engine* m_engine;
+    EngineServices* m_engine;
     // Set when the slot's file could neither be read nor moved aside: the model then
     // lives in memory only, so the file is never written over.
     bool m_keepSlotFile = false;

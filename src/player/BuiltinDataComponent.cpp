@@ -5,10 +5,12 @@
 #include "platform/core/world.h"
 #include "platform/services/resource_loader.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hs {
 
-BuiltinDataComponent::BuiltinDataComponent() : m_engine(Engine::Current()) { ReadTemplate(); }
-BuiltinDataComponent::BuiltinDataComponent(Engine& engine) : m_engine(&engine) { ReadTemplate(); }
+BuiltinDataComponent::BuiltinDataComponent() : m_engine(EngineServices::Current()) { ReadTemplate(); }
+BuiltinDataComponent::BuiltinDataComponent(EngineServices& engine) : m_engine(&engine) { ReadTemplate(); }
 
 void BuiltinDataComponent::ReadTemplate() {
     if (!m_engine || !m_engine->resources || !m_engine->resources->Exists(LoadingUIAsset)) return;
@@ -22,7 +24,7 @@ void BuiltinDataComponent::ReadTemplate() {
         Log::Error("Loading screen template '{0}' is not a JSON object.", LoadingUIAsset);
         return;
     }
-    m_LoadingUI = std::move(doc);
+    m_LoadingUI = std::make_unique<nlohmann::json>(std::move(doc));
 }
 
 BuiltinDataComponent::~BuiltinDataComponent() = default;

@@ -3,12 +3,12 @@
 // template, read from LoadingUIAsset) and the screen made from it. The screen's own
 // look and behaviour belong to its LoadingUI component. Reached as
 // GameEntry::BuiltinData().
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/handle.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <optional>
+#include <memory>
 #include <string_view>
 
 namespace hs {
@@ -22,10 +22,10 @@ public:
     // Reads the template from the content; a missing file leaves it unset, a bad one
     // is logged and leaves it unset.
     BuiltinDataComponent();
-    explicit BuiltinDataComponent(Engine& engine);
+    explicit BuiltinDataComponent(EngineServices& engine);
     ~BuiltinDataComponent() override;
 
-    std::optional<nlohmann::json> m_LoadingUI;  // the template
+    std::unique_ptr<nlohmann::json> m_LoadingUI;  // the template; null: unset
     // The last screen made; empty once it is marked destroyed (it removes itself when done).
     Handle<GameObject, Empties::OnDestroy> m_loadingUI;
 
@@ -40,7 +40,7 @@ public:
 private:
     void ReadTemplate();
 
-    Engine* m_engine;
+    EngineServices* m_engine;
 };
 
 } // namespace hs

@@ -8,7 +8,7 @@
 
 namespace hs {
 
-void InstallPlayer(Engine& engine) {
+void InstallPlayer(EngineServices& engine) {
     engine.Add<MonoComponent>(engine);
     engine.Add<ArchiveComponent>(engine);
     auto* builtin = engine.Add<BuiltinDataComponent>(engine);

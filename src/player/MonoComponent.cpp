@@ -4,8 +4,8 @@
 
 namespace hs {
 
-MonoComponent::MonoComponent() : m_engine(Engine::Current()) {}
-MonoComponent::MonoComponent(Engine& engine) : m_engine(&engine) {}
+MonoComponent::MonoComponent() : m_engine(EngineServices::Current()) {}
+MonoComponent::MonoComponent(EngineServices& engine) : m_engine(&engine) {}
 
 MonoComponent::~MonoComponent() {
     if (m_engine) m_engine->routines.StopAll(m_life);

@@ -2,7 +2,7 @@
 // Runs timed routines for code that has no object of its own (a form's tip that must
 // outlive the form). Lives for the whole run; its routines end with the engine.
 // Reached as GameEntry::MonoUtil().
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/routine.h"
 
 namespace hs {
@@ -10,7 +10,7 @@ namespace hs {
 class MonoComponent : public Service {
 public:
     MonoComponent();
-    explicit MonoComponent(Engine& engine);
+    explicit MonoComponent(EngineServices& engine);
     ~MonoComponent() override;
 
     // Runs the routine up to its first wait; 0 when it finished at once (or no engine).
@@ -22,7 +22,7 @@ public:
     LifetimeRef Life() const { return m_life; }
 
 private:
-    Engine* m_engine;
+    EngineServices* m_engine;
     Lifetime m_life = std::make_shared<int>(0);
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Row lookups and arithmetic for the player model: nullptr when no game runs, the table was never
 // loaded, or the row is missing, so a model can be made anywhere (tools, benchmarks).
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/services/data_table_store.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace hs {
 
 template <class T>
 const T* FindRow(int id) {
-    Engine* engine = Engine::Current();
+    EngineServices* engine = EngineServices::Current();
     if (!engine || !engine->dataTables) return nullptr;
     const DataTable<T>* table = engine->dataTables->template GetDataTable<T>();
     return table ? table->GetDataRow(id) : nullptr;

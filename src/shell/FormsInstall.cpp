@@ -11,7 +11,7 @@
 
 namespace hs {
 
-void InstallForms(Engine& engine, bool openAudio) {
+void InstallForms(EngineServices& engine, bool openAudio) {
     if (!engine.Get<UiSystem>()) InstallUI(engine);
     if (!engine.Get<Localization>()) engine.Add<Localization>();
     engine.world.Registry().Register<DialogForm>("DialogForm");

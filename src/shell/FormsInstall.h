@@ -2,7 +2,7 @@
 // Sets up the game's forms and sounds on an engine: the UI system (when missing), the
 // localization service, the UI form manager with the game's UI groups, the sound
 // manager with "Music" and "UISound", and the form logic types of this folder.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 namespace hs {
 
@@ -14,6 +14,6 @@ inline constexpr struct { const char* name; int depth; } kUIGroups[] = {
 inline constexpr int kUISoundAgents = 6;
 
 // openAudio false keeps sound silent (tools).
-void InstallForms(Engine& engine, bool openAudio = true);
+void InstallForms(EngineServices& engine, bool openAudio = true);
 
 } // namespace hs

@@ -1,7 +1,7 @@
 #pragma once
 // Label texts by key. The game ships its texts in the layouts, so a text that names no
 // entry stays as it is; an entry replaces it.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 #include <map>
 #include <string>

@@ -1,11 +1,11 @@
 #include "shell/ProcedureBase.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 namespace hs {
 
 bool CurrentProcedureUsesNativeDialog() {
-    Engine* e = Engine::Current();
+    EngineServices* e = EngineServices::Current();
     if (!e) return false;
     auto* p = dynamic_cast<GameProcedure*>(e->procedures.Current());
     return p && p->UseNativeDialog();

@@ -128,7 +128,7 @@ void PrefetchSplash() {
 }
 
 void ProcedureSplash::OnEnter(ProcedureManager&) {
-    Engine& engine = GameEntry::Base();
+    EngineServices& engine = GameEntry::Base();
     if (!engine.world.Registry().Has("SplashCover")) engine.world.Registry().Register<SplashCover>("SplashCover");
     for (const auto& node : ReadSplash(false)) engine.world.Instantiate(node, nullptr, &engine.world.Persistent());
 }

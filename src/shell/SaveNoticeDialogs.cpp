@@ -43,7 +43,7 @@ std::string MessageOf(const SaveNoticeEvent& n) {
 
 // A screen of the game is up and stays: not the start-up chain (native dialogs), not a
 // switch, and not under the loading screen, which covers everything until it is gone.
-bool ScreenIsUp(Engine& engine) {
+bool ScreenIsUp(EngineServices& engine) {
     auto* procedure = dynamic_cast<GameProcedure*>(engine.procedures.Current());
     if (!procedure || procedure->UseNativeDialog() || dynamic_cast<ProcedureChangeScene*>(procedure)) return false;
     const auto* builtin = engine.Get<BuiltinDataComponent>();
@@ -52,7 +52,7 @@ bool ScreenIsUp(Engine& engine) {
 
 } // namespace
 
-SaveNoticeDialogs::SaveNoticeDialogs(Engine& engine) : m_engine(engine) {
+SaveNoticeDialogs::SaveNoticeDialogs(EngineServices& engine) : m_engine(engine) {
     m_subs.Bind(&engine.events);
     m_subs.On<SaveNoticeEvent>([this](const void*, const SaveNoticeEvent& e) { m_waiting.push_back(ParamsFor(e)); });
     engine.AddPhase(FramePhase::Forms, [this](float, float) { Update(); });
@@ -80,6 +80,6 @@ void SaveNoticeDialogs::Update() {
     m_waiting.pop_front();
 }
 
-void InstallSaveNotices(Engine& engine) { engine.Add<SaveNoticeDialogs>(engine); }
+void InstallSaveNotices(EngineServices& engine) { engine.Add<SaveNoticeDialogs>(engine); }
 
 } // namespace hs

@@ -15,13 +15,13 @@ struct MusicSlot : Service {
     std::optional<int> serialId;
 };
 
-MusicSlot& Slot(Engine& e) {
+MusicSlot& Slot(EngineServices& e) {
     if (auto* s = e.Get<MusicSlot>()) return *s;
     return *e.Add<MusicSlot>();
 }
 
 template <typename Row>
-const Row* FindRow(Engine& e, int id) {
+const Row* FindRow(EngineServices& e, int id) {
     const auto* table = e.dataTables ? e.dataTables->GetDataTable<Row>() : nullptr;
     return table ? table->GetDataRow(id) : nullptr;
 }
@@ -30,7 +30,7 @@ const Row* FindRow(Engine& e, int id) {
 
 std::optional<int> SoundExtension::PlayMusic(SoundManager* sound, int musicId) {
     StopMusic(sound);
-    Engine* e = Engine::Current();
+    EngineServices* e = EngineServices::Current();
     const DRMusic* row = e ? FindRow<DRMusic>(*e, musicId) : nullptr;
     if (!row) {
         Log::Warning("Can not load music '{0}' from data table.", musicId);
@@ -51,7 +51,7 @@ std::optional<int> SoundExtension::PlayMusic(SoundManager* sound, int musicId) {
 }
 
 void SoundExtension::StopMusic(SoundManager* sound) {
-    Engine* e = Engine::Current();
+    EngineServices* e = EngineServices::Current();
     if (!e || !sound) return;
     MusicSlot& slot = Slot(*e);
     if (!slot.serialId) return;
@@ -60,7 +60,7 @@ void SoundExtension::StopMusic(SoundManager* sound) {
 }
 
 std::optional<int> SoundExtension::PlayUISound(SoundManager* sound, int uiSoundId) {
-    Engine* e = Engine::Current();
+    EngineServices* e = EngineServices::Current();
     const DRUISound* row = e ? FindRow<DRUISound>(*e, uiSoundId) : nullptr;
     if (!row) {
         Log::Warning("Can not load UI sound '{0}' from data table.", uiSoundId);

@@ -25,7 +25,7 @@ T* GetOrAdd(GameObject& obj) {
 Routine FadeOutThenClose(GuiFormBase* form, CanvasGroup* group, float duration, int serialId,
                          void (*close)(GuiFormBase*, int)) {
     if (!group) co_return;
-    Engine& engine = group->engine();
+    EngineServices& engine = group->engine();
     const float start = group->alpha;
     float t = 0;
     while (t < duration) {
@@ -120,7 +120,7 @@ void SetFont(std::shared_ptr<const FontAsset> MainFonts::*slot, std::shared_ptr<
         Log::Error("Main font is invalid.");
         return;
     }
-    Engine* engine = Engine::Current();
+    EngineServices* engine = EngineServices::Current();
     if (!engine) {
         Log::Error("No engine to keep the main font in.");
         return;
@@ -128,13 +128,13 @@ void SetFont(std::shared_ptr<const FontAsset> MainFonts::*slot, std::shared_ptr<
     MainFonts::Of(*engine).*slot = std::move(font);
 }
 
-const std::shared_ptr<const FontAsset>& FontOf(const Engine* engine, std::shared_ptr<const FontAsset> MainFonts::*slot) {
+const std::shared_ptr<const FontAsset>& FontOf(const EngineServices* engine, std::shared_ptr<const FontAsset> MainFonts::*slot) {
     const MainFonts* fonts = MainFonts::Find(engine);
     return fonts ? fonts->*slot : kNoFont;
 }
 } // namespace
 
-MainFonts& MainFonts::Of(Engine& engine) {
+MainFonts& MainFonts::Of(EngineServices& engine) {
     if (MainFonts* fonts = engine.Get<MainFonts>()) return *fonts;
     return *engine.Add<MainFonts>();
 }
@@ -142,7 +142,7 @@ MainFonts& MainFonts::Of(Engine& engine) {
 // ---- UGuiForm ----------------------------------------------------------------
 
 void UGuiForm::SetMainFont(std::shared_ptr<const FontAsset> font) { SetFont(&MainFonts::fade, std::move(font)); }
-const std::shared_ptr<const FontAsset>& UGuiForm::MainFont() { return FontOf(Engine::Current(), &MainFonts::fade); }
+const std::shared_ptr<const FontAsset>& UGuiForm::MainFont() { return FontOf(EngineServices::Current(), &MainFonts::fade); }
 const std::shared_ptr<const FontAsset>& UGuiForm::ClassFont() const { return FontOf(&engine(), &MainFonts::fade); }
 
 void UGuiForm::OnOpen(const UserData& userData) {
@@ -161,7 +161,7 @@ void UGuiForm::OnOpen(const UserData& userData) {
 // ---- UGuiFormNoFade ----------------------------------------------------------
 
 void UGuiFormNoFade::SetMainFont(std::shared_ptr<const FontAsset> font) { SetFont(&MainFonts::noFade, std::move(font)); }
-const std::shared_ptr<const FontAsset>& UGuiFormNoFade::MainFont() { return FontOf(Engine::Current(), &MainFonts::noFade); }
+const std::shared_ptr<const FontAsset>& UGuiFormNoFade::MainFont() { return FontOf(EngineServices::Current(), &MainFonts::noFade); }
 const std::shared_ptr<const FontAsset>& UGuiFormNoFade::ClassFont() const { return FontOf(&engine(), &MainFonts::noFade); }
 
 void UGuiFormNoFade::Close(bool ignoreFade) {

@@ -33,9 +33,9 @@ struct MainFonts : Service {
     std::shared_ptr<const FontAsset> fade;    // UGuiForm's
     std::shared_ptr<const FontAsset> noFade;  // UGuiFormNoFade's
     // The engine's holder, or null when it has none yet.
-    static MainFonts* Find(const Engine* engine) { return engine ? engine->Get<MainFonts>() : nullptr; }
+    static MainFonts* Find(const EngineServices* engine) { return engine ? engine->Get<MainFonts>() : nullptr; }
     // The engine's holder, added when missing.
-    static MainFonts& Of(Engine& engine);
+    static MainFonts& Of(EngineServices& engine);
 };
 
 // What both bases share. Not used by screens directly.

@@ -19,7 +19,7 @@ namespace hs {
 namespace {
 
 const DRUIForm* Row(int uiFormId) {
-    Engine* e = Engine::Current();
+    EngineServices* e = EngineServices::Current();
     if (!e || !e->dataTables) return nullptr;
     const auto* table = e->dataTables->GetDataTable<DRUIForm>();
     return table ? table->GetDataRow(uiFormId) : nullptr;
@@ -92,8 +92,8 @@ bool UIExtension::IsLoadingUIForm(UIFormManager* ui, UIFormId uiFormId) {
 bool UIExtension::IsOnTop(UIFormManager* ui, const UIForm* form) {
     if (!ui || !form || !ui->IsValidUIForm(form) || !form->Group()) return false;
     // The loading screen lies over every form until it has faded.
-    if (Engine::Current() && Engine::Current()->Get<BuiltinDataComponent>() &&
-        Engine::Current()->Get<BuiltinDataComponent>()->LoadingUI())
+    if (EngineServices::Current() && EngineServices::Current()->Get<BuiltinDataComponent>() &&
+        EngineServices::Current()->Get<BuiltinDataComponent>()->LoadingUI())
         return false;
     const UIFormLogic* logic = form->Logic();
     if (!logic || !logic->Visible()) return false;
@@ -115,7 +115,7 @@ bool UIExtension::PressCancel(UIFormManager* ui) {
     std::vector<Button*> buttons;
     root->GetComponentsInChildren<Button>(buttons);
     // Only a button the player could press now: not one under a panel drawn over it.
-    UiSystem* input = Engine::Current() ? Engine::Current()->Get<UiSystem>() : nullptr;
+    UiSystem* input = EngineServices::Current() ? EngineServices::Current()->Get<UiSystem>() : nullptr;
     auto reachable = [input](Button& b) {
         auto* rt = b.gameObject().GetComponent<RectTransform>();
         if (!input || !rt) return true;
@@ -151,7 +151,7 @@ void UIExtension::OpenDialog(UIFormManager* ui, DialogParams dialogParams) {
 
 Routine UIExtension::FadeToAlpha(CanvasGroup* canvasGroup, float alpha, float duration) {
     if (!canvasGroup) co_return;
-    Engine& engine = canvasGroup->engine();
+    EngineServices& engine = canvasGroup->engine();
     const float start = canvasGroup->alpha;
     float t = 0;
     while (t < duration) {

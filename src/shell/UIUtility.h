@@ -3,7 +3,7 @@
 // "Assets/Res/Prefabs/UI/<name>.json" (read at once), taken from a pool of hidden
 // instances under the utility's canvas, and shown or hidden through a canvas group.
 // No screen of the game uses it; tools and test scenes may.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 
@@ -19,7 +19,7 @@ inline constexpr const char* LoginWindows = "LoginWindows";
 
 class UIUtility : public Service {
 public:
-    explicit UIUtility(Engine& engine) : m_engine(engine) {}
+    explicit UIUtility(EngineServices& engine) : m_engine(engine) {}
 
     // The open window of that name (opening it if needed), or null when its layout is
     // missing or broken (logged).
@@ -43,7 +43,7 @@ private:
     GameObject* Canvas();
     void SetShown(GameObject* window, bool shown);
 
-    Engine& m_engine;
+    EngineServices& m_engine;
     // A window on its way out (destroyed this frame) counts as gone.
     using Entry = Handle<GameObject, Empties::OnDestroy>;
     Entry m_canvas;

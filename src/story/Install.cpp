@@ -7,7 +7,7 @@
 
 namespace hs {
 
-void InstallStory(Engine& engine) {
+void InstallStory(EngineServices& engine) {
     ComponentRegistry& registry = engine.world.Registry();
     registry.Register<StoryUILogic>("StoryUILogic");
     registry.Register<StoryChoiceUILogic>("StoryChoiceUILogic");

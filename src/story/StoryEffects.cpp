@@ -24,7 +24,7 @@ struct DialogueMusic : Service {
 };
 
 DialogueMusic* MusicState() {
-    Engine* e = Engine::Current();
+    EngineServices* e = EngineServices::Current();
     if (!e) return nullptr;
     if (auto* s = e->Get<DialogueMusic>()) return s;
     return e->Add<DialogueMusic>();

@@ -26,6 +26,7 @@
 #include "shell/UISoundId.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ int CodePointsInUnits(std::string_view s, int units) {
 
 void KeepStoryNamesTogether() {
     Renderer* renderer = GameEntry::Render();
-    Engine* engine = Engine::Current();
+    EngineServices* engine = EngineServices::Current();
     if (!renderer || !engine || !engine->dataTables) return;
     std::vector<std::string> names{kAcademyName};
     if (const auto* girls = engine->dataTables->GetDataTable<DRGirl>())
@@ -78,9 +79,12 @@ constexpr int kPictureLoadPriority = 0;
 
 } // namespace
 
+StoryUILogic::StoryUILogic() = default;
+StoryUILogic::~StoryUILogic() = default;
+
 void StoryUILogic::Load(const nlohmann::json& fields) {
-    if (auto it = fields.find("choiceButton"); it != fields.end() && it->is_object()) m_choiceTemplate = *it;
-    if (auto it = fields.find("historyEntry"); it != fields.end() && it->is_object()) m_historyTemplate = *it;
+    if (auto it = fields.find("choiceButton"); it != fields.end() && it->is_object()) m_choiceTemplate = std::make_unique<nlohmann::json>(*it);
+    if (auto it = fields.find("historyEntry"); it != fields.end() && it->is_object()) m_historyTemplate = std::make_unique<nlohmann::json>(*it);
 }
 
 void StoryUILogic::OnInit(const UserData& userData) {
@@ -96,7 +100,7 @@ void StoryUILogic::OnInit(const UserData& userData) {
     contentText = FindPart<Label>(root, "DialogBox/Content");
     nextText = FindPartObject(root, "DialogBox/Next");
     choiceBtnListParent = FindPartObject(root, "Choices");
-    if (m_choiceTemplate.is_null()) Log::Error("StoryUI has no choiceButton template");
+    if (!m_choiceTemplate) Log::Error("StoryUI has no choiceButton template");
     m_choicePool = GameEntry::Objects().CreateObject("ChoicePool", &root);
     m_choicePool->SetActive(false);
 
@@ -121,7 +125,7 @@ void StoryUILogic::OnInit(const UserData& userData) {
             PlayUISound(UISoundId::Click);
             SetAutoMode(!m_auto);
         });
-    if (m_historyPanel && m_historyTemplate.is_null()) Log::Error("StoryUI has no historyEntry template");
+    if (m_historyPanel && !m_historyTemplate) Log::Error("StoryUI has no historyEntry template");
 }
 
 void StoryUILogic::OnOpen(const UserData& userData) {
@@ -323,13 +327,13 @@ void StoryUILogic::AddToHistory(const DRStoryDialog& line) {
 bool StoryUILogic::HistoryOpen() const { return m_historyPanel && m_historyPanel->ActiveSelf(); }
 
 void StoryUILogic::OpenHistory() {
-    if (!m_historyPanel || !m_historyContent || m_historyTemplate.is_null()) return;
+    if (!m_historyPanel || !m_historyContent || !m_historyTemplate) return;
     std::vector<GameObject*> old;
     for (const auto& child : m_historyContent->Children()) old.push_back(child.get());
     for (GameObject* o : old) GameEntry::Objects().Destroy(o);
     Renderer* renderer = GameEntry::Render();
     for (const HistoryEntry& e : m_history) {
-        GameObject* entry = GameEntry::Objects().Instantiate(m_historyTemplate, m_historyContent);
+        GameObject* entry = GameEntry::Objects().Instantiate(*m_historyTemplate, m_historyContent);
         if (!entry) continue;
         auto* speaker = FindPart<Label>(*entry, "Speaker");
         auto* text = FindPart<Label>(*entry, "Text");
@@ -434,8 +438,8 @@ GameObject* StoryUILogic::TakeChoiceButton() {
     if (m_choicePool && m_choicePool->ChildCount() > 0) {
         button = m_choicePool->Child(m_choicePool->ChildCount() - 1);
         button->SetParent(choiceBtnListParent, false);
-    } else if (!m_choiceTemplate.is_null()) {
-        button = GameEntry::Objects().Instantiate(m_choiceTemplate, choiceBtnListParent);
+    } else if (m_choiceTemplate) {
+        button = GameEntry::Objects().Instantiate(*m_choiceTemplate, choiceBtnListParent);
     }
     if (button) {
         button->SetAsLastSibling();

@@ -19,7 +19,7 @@
 #include "shell/UGuiForm.h"
 #include "story/StoryEffects.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>
@@ -37,6 +37,9 @@ class Button;
 
 class StoryUILogic : public UGuiForm {
 public:
+    StoryUILogic();
+    ~StoryUILogic() override;
+
     static constexpr float kSpeakSpeed = 30;          // characters a second
     static constexpr float kTypewriteInterval = 0.2f; // seconds between typing sounds
     static constexpr const char* kIndent = "\u3000\u3000";  // two full-width spaces, a book's first line
@@ -128,7 +131,7 @@ private:
     Image* bgImage = nullptr;
     GameObject* choiceBtnListParent = nullptr;
     GameObject* m_choicePool = nullptr;  // hidden holder of buttons given back
-    nlohmann::json m_choiceTemplate;
+    std::unique_ptr<nlohmann::json> m_choiceTemplate;  // null: none given
     std::array<RoleSlot, 3> m_roles{};   // left, middle, right
     std::uint64_t m_bgGeneration = 0;
 
@@ -154,7 +157,7 @@ private:
     Button* m_historyClose = nullptr;
     Button* m_autoBtn = nullptr;
     Label* m_autoLabel = nullptr;
-    nlohmann::json m_historyTemplate;
+    std::unique_ptr<nlohmann::json> m_historyTemplate;  // null: none given
     std::vector<HistoryEntry> m_history;
     bool m_scrollHistoryToEnd = false;
     bool m_auto = false;

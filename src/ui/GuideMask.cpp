@@ -1,6 +1,6 @@
 #include "ui/GuideMask.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/json_fields.h"
@@ -86,7 +86,7 @@ void UIGuideMask::Draw(UiDrawContext& ctx, const UiFrame& frame) {
         if (b.w > 0 && b.h > 0) ctx.list->Fill(UiToDraw(b), c);
 }
 
-void RegisterGuideMask(Engine& engine) {
+void RegisterGuideMask(EngineServices& engine) {
     engine.world.Registry().Register<UIGuideMask>("UIGuideMask");
     engine.world.Registry().Register<CanvasScaler>("CanvasScaler");
 }

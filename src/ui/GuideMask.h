@@ -77,6 +77,6 @@ private:
 };
 
 // Registers "UIGuideMask" and "CanvasScaler" with the world.
-void RegisterGuideMask(Engine& engine);
+void RegisterGuideMask(EngineServices& engine);
 
 } // namespace hs

@@ -7,7 +7,7 @@
 
 namespace hs {
 
-void InstallScreensMain(Engine& engine) {
+void InstallScreensMain(EngineServices& engine) {
     ComponentRegistry& registry = engine.world.Registry();
     registry.Register<MainUILogic>("MainUILogic");
     registry.Register<MiniGameUILogic>("MiniGameUILogic");

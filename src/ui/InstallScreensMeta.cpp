@@ -13,7 +13,7 @@
 
 namespace hs {
 
-void InstallScreensMeta(Engine& engine) {
+void InstallScreensMeta(EngineServices& engine) {
     ComponentRegistry& registry = engine.world.Registry();
     registry.Register<LoginUILogic>("LoginUILogic");
     registry.Register<ArchiveUILogic>("ArchiveUILogic");

@@ -4,10 +4,10 @@
 // SettingUILogic, LoadingUI, LoadingUILogic, RolesUILogic, RoleSlot, PhotoScrollView,
 // PhotoCell, DiaryUILogic, DiaryChapterScrollView, DiaryChapterCell, DiaryTextScrollView,
 // DiaryTextCell.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 namespace hs {
 
-void InstallScreensMeta(Engine& engine);
+void InstallScreensMeta(EngineServices& engine);
 
 } // namespace hs

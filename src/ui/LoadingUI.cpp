@@ -1,6 +1,6 @@
 #include "ui/LoadingUI.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -79,7 +79,7 @@ void LoadingUI::OnComplete() {
 
 Routine LoadingUI::FadeOutAndRemove(LoadingUI* self) {
     // The routine belongs to the screen's object, so `self` lives as long as it runs.
-    Engine& engine = self->engine();
+    EngineServices& engine = self->engine();
     float t = 0;
     while (t < HoldSeconds) {
         t += engine.time.DeltaTime();

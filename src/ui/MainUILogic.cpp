@@ -267,7 +267,7 @@ bool MainUILogic::TipsCanShow() const { return UIExtension::IsOnTop(GameEntry::U
 Routine MainUILogic::ShowSlowly(Handle<MainUILogic> self) {
     // The routine belongs to MonoComponent and outlives a closing of the form; it must
     // stop, not follow `self`, once the form's object is gone.
-    Engine& engine = self->engine();
+    EngineServices& engine = self->engine();
     for (;;) {
         if (!self) co_return;
         if (self->m_tipsQueue.empty()) {

@@ -1,6 +1,6 @@
 #include "ui/RolesUIPhotoAlbum.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/services/resource_loader.h"

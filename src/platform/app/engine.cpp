@@ -25,13 +25,20 @@ Engine* Engine::Current() {
     return live.empty() ? nullptr : live.back();
 }
 
-Engine::Engine(EngineOptions options)
+EngineServices* EngineServices::Current() { return Engine::Current(); }
+
+EngineServices::EngineServices(EngineOptions options)
     : random(options.seed), world(*this), m_options(std::move(options)) {
     if (m_options.contentRoot.empty()) m_options.contentRoot = ResourceLoader::FindContentRoot();
     std::error_code ec;
     if (!m_options.dataPath.empty()) std::filesystem::create_directories(m_options.dataPath, ec);
     resources = std::make_unique<ResourceLoader>(m_options.contentRoot);
     dataTables = std::make_unique<DataTableStore>(*resources, events);
+}
+
+EngineServices::~EngineServices() = default;
+
+Engine::Engine(EngineOptions options) : EngineServices(std::move(options)) {
     Add<InputQueue>();
     LiveEngines().push_back(this);
 }
@@ -47,7 +54,7 @@ Engine::~Engine() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-void Engine::AddPhase(FramePhase phase, PhaseFn fn) { m_phases.emplace_back(phase, std::move(fn)); }
+void EngineServices::AddPhase(FramePhase phase, PhaseFn fn) { m_phases.emplace_back(phase, std::move(fn)); }
 
 void Engine::RunPhase(FramePhase phase, float dt, float realDt) {
     // Index loop: a hook may register another.
@@ -106,7 +113,7 @@ Engine::WakePlan Engine::PlanWake(bool switched) {
     return {Wake::Later, due};
 }
 
-void Engine::Shutdown() {
+void EngineServices::Shutdown() {
     if (m_shutdown) return;
     m_shutdown = true;
     procedures.Shutdown();

@@ -2,7 +2,7 @@
 // Raw input of one frame, in design-canvas pixels (1080 x 1920, origin top-left, y down).
 // The app (SDL or a test script) queues; the UI turns it into pointer notifications
 // in the input step of the frame.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/math.h"
 
 #include <string>

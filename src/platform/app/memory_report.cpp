@@ -1,6 +1,6 @@
 #include "platform/app/memory_report.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/render/renderer.h"
 #include "platform/services/sound_manager.h"
 
@@ -62,7 +62,7 @@ Mapped ReadMapped(const std::string& fontPath) {
 }
 } // namespace
 
-MemoryReport ReportMemory(Engine& engine, std::size_t tableBytes) {
+MemoryReport ReportMemory(EngineServices& engine, std::size_t tableBytes) {
     Renderer* r = engine.Get<Renderer>();
     const SoundManager* sound = engine.Get<SoundManager>();
     std::string font = r ? r->Fonts().Path() : std::string();

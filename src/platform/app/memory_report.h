@@ -7,7 +7,7 @@
 
 namespace hs {
 
-class Engine;
+class EngineServices;
 
 struct MemoryPart {
     std::string name;
@@ -25,7 +25,7 @@ std::size_t HeapInUse();
 
 // The report for this process. `tableBytes` is what the tables took (heap growth while
 // they loaded), measured by the caller.
-MemoryReport ReportMemory(Engine& engine, std::size_t tableBytes);
+MemoryReport ReportMemory(EngineServices& engine, std::size_t tableBytes);
 std::string FormatMemoryReport(const MemoryReport& r, const std::string& when);
 
 } // namespace hs

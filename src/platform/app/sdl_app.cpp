@@ -1,5 +1,6 @@
 #include "platform/app/sdl_app.h"
 
+#include "platform/app/engine.h"
 #include "platform/app/input.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"

@@ -10,7 +10,7 @@
 // Loop: each Step() runs one frame; between frames the loop waits only as long as
 // nothing is due (Engine::NextWake): not at all while starting, the display's pace
 // while something moves, else until the next routine or timer is due or input comes.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 #include <functional>
 #include <limits>
@@ -20,6 +20,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 
 namespace hs {
+
+class Engine;
 
 // Window pieces the renderer needs; registered in the engine as a service.
 class SdlWindow : public Service {

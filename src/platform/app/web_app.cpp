@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 
+#include "platform/app/engine.h"
 #include "platform/app/input.h"
 #include "platform/app/sdl_app.h"
 #include "platform/core/log.h"

@@ -3,13 +3,12 @@
 // animation-frame callback on the same engine, a hidden tab sleeps, the phone keyboard
 // follows the focused input field through a hidden <input> of the page, and the data
 // folder is the page's IndexedDB (see web/pre.js).
-#include "platform/app/engine.h"
-
 #include <memory>
 #include <string>
 
 namespace hs {
 
+class Engine;
 class SdlApp;
 
 class WebApp {

@@ -7,7 +7,7 @@
 
 namespace hs {
 
-Engine& Component::engine() const { return m_owner->engine(); }
+EngineServices& Component::engine() const { return m_owner->engine(); }
 
 void Component::SetEnabled(bool on) {
     if (m_enabled == on) return;
@@ -30,7 +30,7 @@ GameObject::GameObject(World& world, std::string name) : m_world(&world), m_name
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return m_world->engine(); }
+EngineServices& GameObject::engine() const { return m_world->engine(); }
 
 bool GameObject::ActiveInHierarchy() const {
     for (const GameObject* o = this; o; o = o->m_parent)

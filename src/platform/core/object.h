@@ -17,7 +17,7 @@
 
 namespace hs {
 
-class Engine;
+class EngineServices;
 class GameObject;
 class Scene;
 class World;
@@ -27,7 +27,7 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *m_owner; }
-    Engine& engine() const;
+    EngineServices& engine() const;
 
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool on);
@@ -68,7 +68,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     World& world() const { return *m_world; }
-    Engine& engine() const;
+    EngineServices& engine() const;
     Scene* scene() const { return m_scene; }
 
     const std::string& Name() const { return m_name; }

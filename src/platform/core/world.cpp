@@ -13,7 +13,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) co
     return it == m_factories.end() ? nullptr : it->second();
 }
 
-World::World(Engine& engine) : m_engine(&engine), m_persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
+World::World(EngineServices& engine) : m_engine(&engine), m_persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
 
 World::~World() {
     // Hooks of dying components may still look at the world, so tear down in order.

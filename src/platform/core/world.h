@@ -32,10 +32,10 @@ private:
 
 class World {
 public:
-    explicit World(Engine& engine);
+    explicit World(EngineServices& engine);
     ~World();
 
-    Engine& engine() const { return *m_engine; }
+    EngineServices& engine() const { return *m_engine; }
     ComponentRegistry& Registry() { return m_registry; }
 
     // The scene that is never unloaded (game components, UI forms, loading screen).
@@ -71,7 +71,7 @@ private:
     void DestroyNow(GameObject* obj);
     void Visit(const std::function<bool(GameObject*)>& fn) const;
 
-    Engine* m_engine;
+    EngineServices* m_engine;
     ComponentRegistry m_registry;
     std::unique_ptr<Scene> m_persistent;
     std::vector<std::unique_ptr<Scene>> m_scenes;

@@ -53,7 +53,7 @@ private:
     PhysicsWorld& m_w;
 };
 
-PhysicsWorld* PhysicsWorld::Install(Engine& engine) {
+PhysicsWorld* PhysicsWorld::Install(EngineServices& engine) {
     if (auto* existing = engine.Get<PhysicsWorld>()) return existing;
     auto* pw = engine.Add<PhysicsWorld>(engine);
     engine.AddPhase(FramePhase::Physics, [pw](float dt, float) { pw->Simulate(dt); });
@@ -65,7 +65,7 @@ PhysicsWorld* PhysicsWorld::Install(Engine& engine) {
     return pw;
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
+PhysicsWorld::PhysicsWorld(EngineServices& engine)
     : m_engine(&engine), m_world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       m_listener(std::make_unique<Listener>(*this)) {
     m_world->SetContactListener(m_listener.get());

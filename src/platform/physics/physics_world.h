@@ -11,7 +11,7 @@
 //    there; changes asked for while the world is locked are queued for after the step.
 //
 // Units: world units (1 bubble = 1 unit), seconds. Cost: one b2World::Step per fixed step.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/math.h"
 
 #include <functional>
@@ -77,9 +77,9 @@ struct CircleCastHit2D : RaycastHit2D {
 class PhysicsWorld : public Service {
 public:
     // Registers the Physics phase and the component types on the engine.
-    static PhysicsWorld* Install(Engine& engine);
+    static PhysicsWorld* Install(EngineServices& engine);
 
-    explicit PhysicsWorld(Engine& engine);
+    explicit PhysicsWorld(EngineServices& engine);
     ~PhysicsWorld() override;
 
     // Length of one step in game seconds; 0.02 by default. Values ≤ 0 are refused.
@@ -121,7 +121,7 @@ public:
     bool IsLocked() const;
 
     b2World& Box2D() { return *m_world; }
-    Engine& engine() const { return *m_engine; }
+    EngineServices& engine() const { return *m_engine; }
 
 private:
     friend class Rigidbody2D;
@@ -138,7 +138,7 @@ private:
     void RunDeferred();
     void Collect(void* contact, bool begin);
 
-    Engine* m_engine;
+    EngineServices* m_engine;
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<Listener> m_listener;
     std::vector<Rigidbody2D*> m_bodies;

@@ -1,6 +1,6 @@
 #include "platform/physics/rigidbody_2d.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider_2d.h"
 

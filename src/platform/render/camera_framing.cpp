@@ -1,6 +1,6 @@
 #include "platform/render/camera_framing.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 

@@ -34,7 +34,7 @@ bool SafeAssetName(const std::string& s) {
 }
 } // namespace
 
-Renderer::Renderer(Engine& engine, RendererOptions options) : m_engine(engine), m_options(options) {
+Renderer::Renderer(EngineServices& engine, RendererOptions options) : m_engine(engine), m_options(options) {
     m_options.offscreenWidth = std::clamp(m_options.offscreenWidth, 1, 8192);
     m_options.offscreenHeight = std::clamp(m_options.offscreenHeight, 1, 8192);
     m_fonts.SetPath(engine.resources->PathOf("Assets/Res/Fonts/MainFont.ttf"));
@@ -679,7 +679,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return ok;
 }
 
-Renderer* InstallRender(Engine& engine, RendererOptions options) {
+Renderer* InstallRender(EngineServices& engine, RendererOptions options) {
     if (Renderer* r = engine.Get<Renderer>()) return r;
     Renderer* r = engine.Add<Renderer>(engine, options);
     engine.AddPhase(FramePhase::Render, [r](float, float) { r->RenderPhase(); });

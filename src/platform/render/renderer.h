@@ -14,7 +14,7 @@
 // the camera (by sortingOrder); InstallUI replaces it with sprites and UI canvases in
 // their drawing order. Pictures are "Assets/Res/Img/{name}.png", cached by name; a
 // missing picture logs once and draws nothing.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font.h"
@@ -57,7 +57,7 @@ struct TextureInfo {
 
 class Renderer : public Service {
 public:
-    Renderer(Engine& engine, RendererOptions options = {});
+    Renderer(EngineServices& engine, RendererOptions options = {});
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -136,7 +136,7 @@ private:
     SDL_Texture* CornerTexture(int radius, int inner, Color color);
     void DropTextures();
 
-    Engine& m_engine;
+    EngineServices& m_engine;
     RendererOptions m_options;
     SDL_Renderer* m_sdl = nullptr;
     SDL_Surface* m_surface = nullptr;  // offscreen target
@@ -210,6 +210,6 @@ private:
 
 // Adds the Renderer service, its render phase, and registers the render component
 // types ("SpriteRenderer", "LineRenderer") with the world. Answers the renderer.
-Renderer* InstallRender(Engine& engine, RendererOptions options = {});
+Renderer* InstallRender(EngineServices& engine, RendererOptions options = {});
 
 } // namespace hs

@@ -4,10 +4,24 @@
 #include "platform/services/resource_loader.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace hs {
 
-SceneLoader::SceneLoader(Engine& engine) : m_engine(engine) {
+struct SceneLoader::Loading {
+    std::string assetName;
+    const void* userData;
+    bool read = false;
+    bool failed = false;
+    nlohmann::json objects;
+    std::size_t next = 0;
+    Scene* scene = nullptr;
+    double started = 0;
+};
+
+SceneLoader::~SceneLoader() = default;
+
+SceneLoader::SceneLoader(EngineServices& engine) : m_engine(engine) {
     engine.AddPhase(FramePhase::Loads, [this](float, float) { Update(); });
 }
 

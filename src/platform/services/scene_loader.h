@@ -3,9 +3,7 @@
 // {"objects": [template nodes]}. Loading spreads over frames (file read, then a few
 // objects a frame) and reports progress, success and failure as events carrying the
 // caller's user data; unloading removes the scene's objects at the end of the frame.
-#include "platform/app/engine.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/app/engine_services.h"
 
 #include <string>
 #include <vector>
@@ -40,7 +38,8 @@ struct UnloadSceneSuccessEventArgs : EventOf<UnloadSceneSuccessEventArgs> {
 
 class SceneLoader : public Service {
 public:
-    explicit SceneLoader(Engine& engine);
+    explicit SceneLoader(EngineServices& engine);
+    ~SceneLoader() override;
 
     // "Assets/Scenes/{0}.json" for a scene name.
     static std::string SceneAssetPath(const std::string& sceneName);
@@ -56,19 +55,10 @@ public:
     int objectsPerFrame = 4;
 
 private:
-    struct Loading {
-        std::string assetName;
-        const void* userData;
-        bool read = false;
-        bool failed = false;
-        nlohmann::json objects;
-        std::size_t next = 0;
-        Scene* scene = nullptr;
-        double started = 0;
-    };
+    struct Loading;  // one scene on its way in (scene_loader.cpp)
     void Update();
 
-    Engine& m_engine;
+    EngineServices& m_engine;
     std::vector<Loading> m_loading;
     std::vector<std::string> m_loaded;  // asset names
 };

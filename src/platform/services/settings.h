@@ -6,7 +6,7 @@
 //
 // Index: WriteFileDurably / ReadWholeFile · ObjectType · PreferenceStore ·
 //        SettingHelperBase · SettingStore
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 
 #include <cstddef>
 #include <cstdint>

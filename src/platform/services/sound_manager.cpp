@@ -68,7 +68,7 @@ float WavSeconds(const std::string& bytes) {
 }
 } // namespace
 
-SoundManager::SoundManager(Engine& engine, bool openDevice) : m_engine(engine) {
+SoundManager::SoundManager(EngineServices& engine, bool openDevice) : m_engine(engine) {
     if (openDevice && !g_deviceTaken) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warning("Audio is not available, sound is off: {0}", SDL_GetError());

@@ -8,7 +8,7 @@
 // When the audio device cannot open (no sound card; headless runs) the manager goes on
 // silently with the same bookkeeping, so callers and tests see what would play.
 // Bookkeeping runs on real frame time, never on the mixer's thread.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/services/audio_mixer.h"
 
 #include <map>
@@ -41,7 +41,7 @@ struct PlayedSound {
 class SoundManager : public Service {
 public:
     // openDevice false keeps the manager silent from the start.
-    SoundManager(Engine& engine, bool openDevice = true);
+    SoundManager(EngineServices& engine, bool openDevice = true);
     ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -128,7 +128,7 @@ private:
     void Halt(Group& g, Agent& a, float fadeOutSeconds);
     void TryStartPendingMusic();
 
-    Engine& m_engine;
+    EngineServices& m_engine;
     AudioMixer m_mixer;
     bool m_audioOpen = false;
     bool m_ownsDevice = false;

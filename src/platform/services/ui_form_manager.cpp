@@ -105,7 +105,7 @@ void UIGroup::Refresh() {
 
 // ---- UIFormManager -----------------------------------------------------------
 
-UIFormManager::UIFormManager(Engine& engine) : m_engine(engine) {
+UIFormManager::UIFormManager(EngineServices& engine) : m_engine(engine) {
     engine.AddPhase(FramePhase::Forms, [self = Handle<UIFormManager>(this, m_life)](float dt, float rdt) {
         if (UIFormManager* m = self.get()) m->Update(dt, rdt);
     });

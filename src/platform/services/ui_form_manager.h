@@ -16,7 +16,7 @@
 // goes, they are revealed (OnReveal) and resumed (OnResume, shown again). Every form
 // gets OnDepthChanged(group depth, place) with place = number of forms for the top
 // one down to 1 for the bottom one.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/handle.h"
 
 #include <any>
@@ -178,7 +178,7 @@ public:
     // Adds its forms step (recycling, then OnUpdate of every unpaused form) to the
     // engine's Forms phase. Group objects live under "UI Form Instances" in the
     // persistent scene.
-    explicit UIFormManager(Engine& engine);
+    explicit UIFormManager(EngineServices& engine);
     ~UIFormManager() override;
 
     // Called for each group's object when the group is made and when its depth changes
@@ -244,7 +244,7 @@ private:
     void FormObjectDestroyed(UIForm* form);
     UIForm* TakeFromPool(const std::string& assetName);
 
-    Engine& m_engine;
+    EngineServices& m_engine;
     GroupHelper m_groupHelper;
     Handle<GameObject, Empties::OnDestroy> m_root;
     std::vector<std::unique_ptr<UIGroup>> m_groups;

@@ -1,6 +1,6 @@
 #include "platform/ui/dropdown.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/draw_list.h"

@@ -113,7 +113,7 @@ void InputField::Activate() {
     m_caret = CountCodePoints(m_text);
     m_blink = 0;
     if (auto* ui = gameObject().engine().Get<UiSystem>()) ui->SetFocus(this);
-    Engine& e = gameObject().engine();
+    EngineServices& e = gameObject().engine();
     if (!e.Headless()) {
         if (auto* win = e.Get<SdlWindow>(); win && win->window) {
             SDL_StartTextInput();
@@ -133,7 +133,7 @@ void InputField::Deactivate() {
     if (!m_focused) return;
     m_focused = false;
     if (!m_composition.empty()) { m_composition.clear(); Refresh(); }
-    Engine& e = gameObject().engine();
+    EngineServices& e = gameObject().engine();
     if (auto* ui = e.Get<UiSystem>(); ui && ui->FocusedField() == this) ui->SetFocus(nullptr);
     if (!e.Headless())
         if (auto* win = e.Get<SdlWindow>(); win && win->window) SDL_StopTextInput();

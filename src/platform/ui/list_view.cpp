@@ -1,6 +1,6 @@
 #include "platform/ui/list_view.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/json_fields.h"

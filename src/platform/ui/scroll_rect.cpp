@@ -1,6 +1,6 @@
 #include "platform/ui/scroll_rect.h"
 
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/ui/json_fields.h"
 #include "platform/ui/layout_group.h"
 

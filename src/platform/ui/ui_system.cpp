@@ -191,14 +191,14 @@ void Send(GameObject* target, unsigned bit, F&& f) {
     }
 }
 
-Camera CameraOf(Engine& e) {
+Camera CameraOf(EngineServices& e) {
     if (auto* r = e.Get<Renderer>()) return r->camera;
     return Camera{};
 }
 
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : m_engine(engine) {}
+UiSystem::UiSystem(EngineServices& engine) : m_engine(engine) {}
 
 void UiSystem::Collect(std::vector<Item>& items) {
     std::size_t seq = 0;
@@ -495,7 +495,7 @@ void UiSystem::InputPhase() {
     }
 }
 
-UiSystem* InstallUI(Engine& engine) {
+UiSystem* InstallUI(EngineServices& engine) {
     if (UiSystem* u = engine.Get<UiSystem>()) return u;
     Renderer* r = InstallRender(engine);
     UiSystem* ui = engine.Add<UiSystem>(engine);

@@ -17,7 +17,7 @@
 // that takes it (HandledPointerEvents). One pointer at a time: while a finger or the mouse
 // is down, other pointers are ignored. The mouse wheel goes to the nearest ScrollRect or
 // ListView at or above the object under the pointer.
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/app/input.h"
 #include "platform/core/handle.h"
 #include "platform/ui/pointer.h"
@@ -32,7 +32,7 @@ class Renderer;
 
 class UiSystem : public Service {
 public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(EngineServices& engine);
 
     // This frame's pointer, whatever it hit (the dialogue's "clicked anywhere").
     bool PointerWentDown() const { return m_wentDown; }
@@ -75,7 +75,7 @@ private:
     void SetHover(GameObject* hit, PointerEventData& data);
     PointerEventData MakeData(Vec2 screen) const;
 
-    Engine& m_engine;
+    EngineServices& m_engine;
     bool m_wentDown = false, m_wentUp = false, m_held = false;
     Vec2 m_pointer{};
     std::vector<int> m_keys;
@@ -96,6 +96,6 @@ private:
 // RectTransform, Canvas, CanvasGroup, RectMask, GraphicRaycaster, Image, Label, Button,
 // Toggle, Dropdown, InputField, ScrollRect, ListView, VerticalLayout, HorizontalLayout,
 // PointerArea.
-UiSystem* InstallUI(Engine& engine);
+UiSystem* InstallUI(EngineServices& engine);
 
 } // namespace hs
