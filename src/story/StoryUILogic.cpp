@@ -4,6 +4,7 @@
 #include "data/DRStoryDialog.h"
 #include "data/StoryTables.h"
 #include "platform/services/data_table_store.h"
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/services/resource_loader.h"
 #include "platform/render/renderer.h"
@@ -372,11 +373,10 @@ void StoryUILogic::LoadSprite(const std::string& spriteName, std::uint64_t& gene
                               std::function<void(const std::string& path)> apply) {
     const std::string path = AssetUtility::GetImgAsset(spriteName);
     const std::uint64_t mine = ++generation;
-    LifetimeRef life = gameObject().Life();
     std::uint64_t* gen = &generation;
     GameEntry::Resource().LoadBytes(path, kPictureLoadPriority,
-        [life, gen, mine, path, apply = std::move(apply)](bool ok, std::string, std::string error) {
-            if (life.expired() || *gen != mine) return;  // the form went, or a newer picture was asked for
+        [self = Handle<StoryUILogic>(this), gen, mine, path, apply = std::move(apply)](bool ok, std::string, std::string error) {
+            if (!self || *gen != mine) return;  // the form went, or a newer picture was asked for
             if (ok)
                 if (Renderer* renderer = GameEntry::Render(); renderer && !renderer->Texture(path)) {
                     ok = false;
@@ -464,9 +464,8 @@ void StoryUILogic::showChioceBtn() {
         }
         if (auto* label = FindPart<Label>(*obj, "Text")) label->SetText(text);
         if (auto* button = obj->GetComponent<Button>()) {
-            LifetimeRef life = obj->Life();
-            button->onClick.AddListener([this, obj, life] {
-                if (!life.expired()) choiceBtnClick(*obj);
+            button->onClick.AddListener([this, choice = Handle<GameObject>(obj)] {
+                if (GameObject* o = choice.get()) choiceBtnClick(*o);
             });
         }
     }

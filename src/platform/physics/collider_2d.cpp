@@ -1,6 +1,7 @@
 #include "platform/physics/collider_2d.h"
 
 #include "platform/app/engine_services.h"
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody_2d.h"
 
@@ -64,10 +65,11 @@ void Collider2D::OnDestroy() {
 
 void Collider2D::Refresh() {
     if (!m_world) return;
-    m_world->Defer([this, life = LifetimeRef(gameObject().Life())] {
-        if (life.expired() || !m_world) return;
-        Detach();
-        m_needsAttach = IsActiveAndEnabled();
+    m_world->Defer([self = Handle<Collider2D>(this)] {
+        Collider2D* c = self.get();
+        if (!c || !c->m_world) return;
+        c->Detach();
+        c->m_needsAttach = c->IsActiveAndEnabled();
     });
 }
 

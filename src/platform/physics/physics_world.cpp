@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider_2d.h"
@@ -32,9 +33,7 @@ constexpr float kLongRay = 1000.0f;
 struct PhysicsWorld::PendingContact {
     bool begin = true;
     bool trigger = false;
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
-    LifetimeRef lifeA, lifeB;
+    Handle<Collider2D> a, b;
     Rigidbody2D* rbA = nullptr;
     Rigidbody2D* rbB = nullptr;
     BodyType typeA = BodyType::Static, typeB = BodyType::Static;
@@ -212,8 +211,6 @@ void PhysicsWorld::Collect(void* contactPtr, bool begin) {
     pc.trigger = fa->IsSensor() || fb->IsSensor();
     pc.a = a;
     pc.b = b;
-    pc.lifeA = a->gameObject().Life();
-    pc.lifeB = b->gameObject().Life();
     pc.rbA = a->m_attached;
     pc.rbB = b->m_attached;
     pc.typeA = a->BodyKind();
@@ -252,9 +249,9 @@ void PhysicsWorld::Deliver() {
     batch.swap(m_pending);
     for (auto& pc : batch) {
         for (int side = 0; side < 2; ++side) {
-            if (pc.lifeA.expired() || pc.lifeB.expired()) break;
-            Collider2D* own = side == 0 ? pc.a : pc.b;
-            Collider2D* other = side == 0 ? pc.b : pc.a;
+            if (!pc.a || !pc.b) break;
+            Collider2D* own = side == 0 ? pc.a.get() : pc.b.get();
+            Collider2D* other = side == 0 ? pc.b.get() : pc.a.get();
             Rigidbody2D* ownRb = side == 0 ? pc.rbA : pc.rbB;
             if (pc.trigger) {
                 ForHandlers(own, ownRb, [&](CollisionHandler2D& h) {

@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody_2d.h"
 
 #include "platform/app/engine_services.h"
+#include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider_2d.h"
 
@@ -58,8 +59,9 @@ void Rigidbody2D::CreateBody() {
         return;
     }
     if (m_world->IsLocked()) {
-        LifetimeRef life = gameObject().Life();
-        m_world->Defer([this, life] { if (!life.expired() && IsActiveAndEnabled()) CreateBody(); });
+        m_world->Defer([self = Handle<Rigidbody2D>(this)] {
+            if (Rigidbody2D* rb = self.get(); rb && rb->IsActiveAndEnabled()) rb->CreateBody();
+        });
         return;
     }
     b2BodyDef def;
@@ -115,18 +117,19 @@ void Rigidbody2D::ApplyMass() {
 void Rigidbody2D::SetBodyType(BodyType t) {
     m_type = t;
     if (!m_body) return;
-    m_world->Defer([this, life = LifetimeRef(gameObject().Life())] {
-        if (life.expired() || !m_body) return;
-        m_body->SetType(ToB2(m_type));
-        ApplyMass();
+    m_world->Defer([self = Handle<Rigidbody2D>(this)] {
+        Rigidbody2D* rb = self.get();
+        if (!rb || !rb->m_body) return;
+        rb->m_body->SetType(ToB2(rb->m_type));
+        rb->ApplyMass();
     });
 }
 
 void Rigidbody2D::SetSimulated(bool on) {
     m_simulated = on;
     if (!m_body) return;
-    m_world->Defer([this, life = LifetimeRef(gameObject().Life())] {
-        if (!life.expired() && m_body) m_body->SetEnabled(m_simulated);
+    m_world->Defer([self = Handle<Rigidbody2D>(this)] {
+        if (Rigidbody2D* rb = self.get(); rb && rb->m_body) rb->m_body->SetEnabled(rb->m_simulated);
     });
 }
 
