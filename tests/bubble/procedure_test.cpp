@@ -21,6 +21,7 @@
 #include "player/ArchiveComponent.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
+#include "support/pointer.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +78,9 @@ protected:
     }
     BubbleGameUILogic* Screen() const { return Proc()->m_bubbleGameUILogic; }
     Vec2 ScreenPointOf(GameObject& o) const { return UiToScreen(o.GetComponent<RectTransform>()->PivotUi()); }
-    void Press(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerDown, p}); app->Step(); }
-    void Move(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerMove, p}); app->Step(); }
-    void Release(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerUp, p}); app->Step(); }
+    void Press(Vec2 p) { test::Pointer(*engine, *app).At(InputEvent::Kind::PointerDown, p); }
+    void Move(Vec2 p) { test::Pointer(*engine, *app).At(InputEvent::Kind::PointerMove, p); }
+    void Release(Vec2 p) { test::Pointer(*engine, *app).At(InputEvent::Kind::PointerUp, p); }
     void Tap(GameObject& o) { Vec2 p = ScreenPointOf(o); Press(p); Release(p); }
     // Pulls the waiting bubble down and to one side and lets go.
     bool Shoot(float dx) {

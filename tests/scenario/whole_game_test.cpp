@@ -270,18 +270,7 @@ std::optional<std::array<int, 4>> FindSwap(const LinkGameManager& board) {
     return std::nullopt;
 }
 
-void PointerDrag(WholeGameRun& t, Vec2 a, Vec2 b, int frames) {
-    auto* input = t.engine->Get<InputQueue>();
-    input->Push({InputEvent::Kind::PointerMove, a});
-    input->Push({InputEvent::Kind::PointerDown, a});
-    t.App().Step(1);
-    for (int i = 1; i <= frames; ++i) {
-        input->Push({InputEvent::Kind::PointerMove, a + (b - a) * (static_cast<float>(i) / frames)});
-        t.App().Step(1);
-    }
-    input->Push({InputEvent::Kind::PointerUp, b});
-    t.App().Step(1);
-}
+void PointerDrag(WholeGameRun& t, Vec2 a, Vec2 b, int frames) { Pointer(*t.engine, t.App()).MouseDrag(a, b, frames); }
 
 void PlayMatch3(WholeGameRun& t) {
     auto* proc = t.engine->procedures.Get<ProcedureLinkGameScene>();
