@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 
 using namespace hs;
 using namespace hs::bubble;
@@ -273,6 +274,7 @@ TEST_F(BubbleGame, TappingThePreviewSwapsItWithTheBubbleInHand) {
 // Guards against the result panel hiding why a game ended early: each ending shows its
 // own words (the clock's are the match-3 game's too), beside the score.
 struct EndCase { const char* name; std::optional<LevelResult> result; const char* text; };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class EndReasons : public BubbleGame, public ::testing::WithParamInterface<EndCase> {};
 TEST_P(EndReasons, TheResultPanelSaysWhy) {
     EnterBubbleScene();

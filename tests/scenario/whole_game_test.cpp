@@ -36,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace hs::test {
 namespace {
@@ -233,6 +234,7 @@ struct MiniGameCase {
     void (*play)(WholeGameRun&);
     bool (*over)(Engine&);
 };
+void PrintTo(const MiniGameCase& c, std::ostream* os) { *os << c.name; }
 
 // A drag that lines up three on the match-3 board, found as a player would.
 std::optional<std::array<int, 4>> FindSwap(const LinkGameManager& board) {

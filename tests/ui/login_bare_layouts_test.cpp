@@ -5,6 +5,8 @@
 
 #include "shell/GameEvents.h"
 
+#include <ostream>
+
 using namespace hs;
 using namespace hs::test::meta;
 
@@ -16,6 +18,7 @@ struct BareCase {
     const char* asset;
     const char* logic;
 };
+void PrintTo(const BareCase& c, std::ostream* os) { *os << c.name; }
 
 struct BareLayout : MetaScreensTest, ::testing::WithParamInterface<BareCase> {};
 
