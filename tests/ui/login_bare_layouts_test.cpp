@@ -5,8 +5,6 @@
 
 #include "shell/GameEvents.h"
 
-#include <ostream>
-
 using namespace hs;
 using namespace hs::test::meta;
 
