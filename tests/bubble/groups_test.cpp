@@ -1,5 +1,7 @@
 #include "bubble_fixture.h"
 
+#include <ostream>
+
 using namespace bubbletest;
 
 namespace {
@@ -74,6 +76,7 @@ TEST_F(Groups, ABubbleJoiningTwoPairsWipesAllFive) {
 // Guards against bubbles hanging only from the wiped group being left in the air,
 // and against row 0 ever being dropped.
 struct DropCase { const char* name; std::vector<std::string> stage; int row, col; BubbType shot; int wiped; std::vector<std::string> after; };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 class Drops : public BubbleFixture, public ::testing::WithParamInterface<DropCase> {};
 TEST_P(Drops, UnconnectedBubblesFallWithTheMatch) {
     const DropCase& k = GetParam();

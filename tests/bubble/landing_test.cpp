@@ -3,6 +3,8 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
+#include <ostream>
+
 using namespace bubbletest;
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 // Guards against shots flying through the real scene (walls, top boundary, kinematic
 // stage bubbles) coming to rest on the wrong free cell.
 struct ShotCase { const char* name; std::vector<std::string> stage; Vec2 from, dir; int row, col; };
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
 class Shots : public BubbleFixture, public ::testing::WithParamInterface<ShotCase> {};
 TEST_P(Shots, LandOnTheFreeCellBesideWhatTheyHit) {
     const ShotCase& k = GetParam();

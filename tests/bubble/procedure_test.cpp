@@ -21,6 +21,7 @@
 #include "player/ArchiveComponent.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
+#include "support/pointer.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 
 using namespace hs;
 using namespace hs::bubble;
@@ -77,9 +79,9 @@ protected:
     }
     BubbleGameUILogic* Screen() const { return Proc()->m_bubbleGameUILogic.get(); }
     Vec2 ScreenPointOf(GameObject& o) const { return UiToScreen(o.GetComponent<RectTransform>()->PivotUi()); }
-    void Press(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerDown, p}); app->Step(); }
-    void Move(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerMove, p}); app->Step(); }
-    void Release(Vec2 p) { engine->Get<InputQueue>()->Push({InputEvent::Kind::PointerUp, p}); app->Step(); }
+    void Press(Vec2 p) { test::Pointer(*engine, *app).At(InputEvent::Kind::PointerDown, p); }
+    void Move(Vec2 p) { test::Pointer(*engine, *app).At(InputEvent::Kind::PointerMove, p); }
+    void Release(Vec2 p) { test::Pointer(*engine, *app).At(InputEvent::Kind::PointerUp, p); }
     void Tap(GameObject& o) { Vec2 p = ScreenPointOf(o); Press(p); Release(p); }
     // Pulls the waiting bubble down and to one side and lets go.
     bool Shoot(float dx) {
@@ -272,6 +274,7 @@ TEST_F(BubbleGame, TappingThePreviewSwapsItWithTheBubbleInHand) {
 // Guards against the result panel hiding why a game ended early: each ending shows its
 // own words (the clock's are the match-3 game's too), beside the score.
 struct EndCase { const char* name; std::optional<LevelResult> result; const char* text; };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class EndReasons : public BubbleGame, public ::testing::WithParamInterface<EndCase> {};
 TEST_P(EndReasons, TheResultPanelSaysWhy) {
     EnterBubbleScene();

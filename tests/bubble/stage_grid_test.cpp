@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -52,6 +53,7 @@ TEST(StageAnchors, RebuildingAsOddStageSwapsLongAndShortRows) {
 // Guards against out-of-stage requests reading past the arrays or logging the wrong
 // message (the row test comes first).
 struct IndexCase { const char* name; int row, col; std::optional<Vec2> anchor; const char* message; };
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
 class StageAnchorIndexer : public ::testing::TestWithParam<IndexCase> {};
 TEST_P(StageAnchorIndexer, AnswersTheAnchorOrLogsAndAnswersMinusInfinity) {
     const IndexCase& k = GetParam();
@@ -101,6 +103,7 @@ std::string Show(RC rc) { return rc ? fmt::format("({},{})", rc->first, rc->seco
 // Guards against the column shift between long and short rows going the wrong way,
 // and against neighbours running off the stage's borders.
 struct NeighbourCase { const char* name; int row, col; RC upLeft, upRight, left, right, downLeft, downRight; };
+void PrintTo(const NeighbourCase& c, std::ostream* os) { *os << c.name; }
 class StageNeighbours : public ::testing::TestWithParam<NeighbourCase> {};
 TEST_P(StageNeighbours, FollowTheHexLayoutInTheFixedOrder) {
     const NeighbourCase& k = GetParam();

@@ -5,6 +5,7 @@
 #include "support/tables.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace hs;
 using hs::test::ParseTable;

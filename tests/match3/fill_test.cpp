@@ -1,6 +1,7 @@
 // Filling the board: straight and diagonal falls, the top-row refill, moves, the fill routine.
 #include "Match3Fixture.h"
 
+#include <ostream>
 #include <set>
 
 namespace m3test {
@@ -18,6 +19,7 @@ struct FillCase {
     std::vector<std::string> after;  // after one fill step; '+' is a fresh refill
     bool filled;
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillStep : public Match3Test, public ::testing::WithParamInterface<FillCase> {};
 

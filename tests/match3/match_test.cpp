@@ -2,6 +2,7 @@
 #include "Match3Fixture.h"
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 
 namespace m3test {
@@ -13,6 +14,7 @@ struct MatchCase {
     int x, y;                                // the sweet, standing in its own cell
     std::set<std::pair<int, int>> cells;     // the match; empty: none
 };
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchSearch : public Match3Test, public ::testing::WithParamInterface<MatchCase> {};
 
@@ -60,6 +62,7 @@ struct ScoreCase {
     char letter;
     int before, after;
 };
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
 
 class ClearScore : public Match3Test, public ::testing::WithParamInterface<ScoreCase> {};
 

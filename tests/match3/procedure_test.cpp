@@ -9,6 +9,8 @@
 #include "shell/GameEvents.h"
 #include "story/ProcedureMainScene.h"
 
+#include <ostream>
+
 namespace m3game {
 namespace {
 
@@ -154,6 +156,7 @@ struct ExitCase {
     const char* name;
     bool fromResult;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitTo : public Match3Game, public ::testing::WithParamInterface<ExitCase> {};
 

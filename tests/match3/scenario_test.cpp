@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
+#include "support/pointer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,19 +61,7 @@ protected:
     // Through the camera the scene framed, as a player's finger sees the board.
     hs::Vec2 Screen(int x, int y) const { return engine->Get<hs::Renderer>()->camera.WorldToCanvas(board->CorrectPositon(x, y)); }
     // Press on one sweet, slide onto its neighbour, release there.
-    void Drag(const Move& m) {
-        auto* input = engine->Get<hs::InputQueue>();
-        const hs::Vec2 a = Screen(m.x1, m.y1), b = Screen(m.x2, m.y2);
-        input->Push({hs::InputEvent::Kind::PointerMove, a});
-        input->Push({hs::InputEvent::Kind::PointerDown, a});
-        app->Step(1);
-        for (int i = 1; i <= 4; ++i) {
-            input->Push({hs::InputEvent::Kind::PointerMove, a + (b - a) * (i / 4.0f)});
-            app->Step(1);
-        }
-        input->Push({hs::InputEvent::Kind::PointerUp, b});
-        app->Step(1);
-    }
+    void Drag(const Move& m) { hs::test::Pointer(*engine, *app).MouseDrag(Screen(m.x1, m.y1), Screen(m.x2, m.y2), 4); }
 };
 
 // Guards the pointer not reaching the sweets (or swapping the wrong ones), the board
@@ -121,14 +110,9 @@ TEST_F(Match3Scenario, SixtySecondsOfDragsEndWithTheResultPanel) {
     EXPECT_EQ(ui->m_gameOverPanel->m_scoreText->Text(), std::to_string(score));
     EXPECT_EQ(Fire().CurValue, exp + score);
     // The result panel's again button, pressed through the pointer too.
-    const hs::Rect r = ui->m_gameOverPanel->m_againBtn->gameObject().GetComponent<hs::RectTransform>()->CanvasRect();
-    const hs::Vec2 at = hs::UiToScreen({r.x + r.w / 2, r.y + r.h / 2});
-    auto* input = engine->Get<hs::InputQueue>();
-    input->Push({hs::InputEvent::Kind::PointerMove, at});
-    input->Push({hs::InputEvent::Kind::PointerDown, at});
+    hs::test::Pointer pointer(*engine, *app);
+    pointer.MouseClickAt(pointer.CentreOf(ui->m_gameOverPanel->m_againBtn->gameObject()));
     app->Step(1);
-    input->Push({hs::InputEvent::Kind::PointerUp, at});
-    app->Step(2);
     EXPECT_FALSE(board->gameOver);
     EXPECT_FALSE(Shown(ui->GameOverPanel));
     EXPECT_EQ(ui->TimeText->Text(), "60");

@@ -1,6 +1,8 @@
 // Swapping by drag: neighbours only, clearing swaps, rainbow candies, refill and chains.
 #include "Match3Fixture.h"
 
+#include <ostream>
+
 namespace m3test {
 namespace {
 
@@ -27,6 +29,7 @@ struct NoSwapCase {
     std::vector<std::string> picture;
     int x1, y1, x2, y2;
 };
+void PrintTo(const NoSwapCase& c, std::ostream* os) { *os << c.name; }
 
 class NoSwap : public Match3Test, public ::testing::WithParamInterface<NoSwapCase> {};
 

@@ -5,6 +5,8 @@
 #include "player/JsonForm.h"
 #include "ui/AffectionText.h"
 
+#include <ostream>
+
 namespace hs::test {
 namespace {
 
@@ -137,6 +139,7 @@ struct BranchCase {
     const char* rule;
     bool holds;
 };
+void PrintTo(const BranchCase& c, std::ostream* os) { *os << c.name; }
 
 struct Branches : Affection, ::testing::WithParamInterface<BranchCase> {};
 

@@ -4,6 +4,8 @@
 #include "player/JsonForm.h"
 #include "player/SaveFileNames.h"
 
+#include <ostream>
+
 
 namespace hs::test {
 namespace {
@@ -137,6 +139,7 @@ struct DamagedSave {
     std::string bytes;
     bool readsPartly;  // wrong types inside a good file: kept as far as it goes
 };
+void PrintTo(const DamagedSave& c, std::ostream* os) { *os << c.name; }
 class DamagedSlot : public PlayerTest, public ::testing::WithParamInterface<DamagedSave> {};
 
 TEST_P(DamagedSlot, IsKeptAsideLoggedAndTheGameGoesOn) {

@@ -5,6 +5,8 @@
 #include "player/ArchiveInfo.h"
 #include "player/JsonForm.h"
 
+#include <ostream>
+
 namespace hs::test {
 namespace {
 
@@ -51,6 +53,7 @@ struct WrongTypeCase {
     const char* json;
     std::function<bool(const PlayerInfo&)> keptDefault;
 };
+void PrintTo(const WrongTypeCase& c, std::ostream* os) { *os << c.name; }
 class WrongTypes : public PlayerTest, public ::testing::WithParamInterface<WrongTypeCase> {};
 
 TEST_P(WrongTypes, KeepTheDefaultAndAreLogged) {

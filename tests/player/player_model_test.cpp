@@ -5,6 +5,7 @@
 #include "shell/GameEvents.h"
 
 #include <functional>
+#include <ostream>
 
 namespace hs::test {
 namespace {
@@ -53,6 +54,7 @@ struct LevelCase {
     int level, cur, max;
     int result, curAfter, maxAfter, levelAfter;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 class LevelUp : public PlayerTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelUp, RaisesOnlyAboveTheMarkAndTakesTheNextMarkFromTheTable) {
@@ -269,6 +271,7 @@ struct Operation {
     const char* name;
     std::function<void(ArchiveComponent&)> run;
 };
+void PrintTo(const Operation& c, std::ostream* os) { *os << c.name; }
 class EveryChangeIsSaved : public PlayerTest, public ::testing::WithParamInterface<Operation> {};
 
 TEST_P(EveryChangeIsSaved, FileEqualsTheModelAfterTheOperation) {

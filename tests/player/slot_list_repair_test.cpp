@@ -7,6 +7,7 @@
 #include "player/SaveNoticeEvent.h"
 #include "player/SlotFiles.h"
 
+#include <ostream>
 #include <set>
 
 namespace hs::test {
@@ -25,6 +26,7 @@ struct DamagedList {
     const char* name;
     std::string bytes;
 };
+void PrintTo(const DamagedList& c, std::ostream* os) { *os << c.name; }
 
 class DamagedSlotList : public PlayerTest, public ::testing::WithParamInterface<DamagedList> {
 protected:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace hs {
@@ -12,6 +13,7 @@ struct NfcCase {
     const char* name;
     std::string in, nfc;
 };
+void PrintTo(const NfcCase& c, std::ostream* os) { *os << c.name; }
 class Nfc : public ::testing::TestWithParam<NfcCase> {};
 
 // Guards against each step of the normalisation going wrong: composition of Latin and

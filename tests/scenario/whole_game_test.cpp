@@ -36,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace hs::test {
 namespace {
@@ -233,6 +234,7 @@ struct MiniGameCase {
     void (*play)(WholeGameRun&);
     bool (*over)(Engine&);
 };
+void PrintTo(const MiniGameCase& c, std::ostream* os) { *os << c.name; }
 
 // A drag that lines up three on the match-3 board, found as a player would.
 std::optional<std::array<int, 4>> FindSwap(const LinkGameManager& board) {
@@ -270,18 +272,7 @@ std::optional<std::array<int, 4>> FindSwap(const LinkGameManager& board) {
     return std::nullopt;
 }
 
-void PointerDrag(WholeGameRun& t, Vec2 a, Vec2 b, int frames) {
-    auto* input = t.engine->Get<InputQueue>();
-    input->Push({InputEvent::Kind::PointerMove, a});
-    input->Push({InputEvent::Kind::PointerDown, a});
-    t.App().Step(1);
-    for (int i = 1; i <= frames; ++i) {
-        input->Push({InputEvent::Kind::PointerMove, a + (b - a) * (static_cast<float>(i) / frames)});
-        t.App().Step(1);
-    }
-    input->Push({InputEvent::Kind::PointerUp, b});
-    t.App().Step(1);
-}
+void PointerDrag(WholeGameRun& t, Vec2 a, Vec2 b, int frames) { Pointer(*t.engine, t.App()).MouseDrag(a, b, frames); }
 
 void PlayMatch3(WholeGameRun& t) {
     auto* proc = t.engine->procedures.Get<ProcedureLinkGameScene>();

@@ -5,6 +5,8 @@
 #include "shell/DialogForm.h"
 #include "shell/ProcedureBase.h"
 
+#include <ostream>
+
 using namespace hs;
 using namespace hs::test;
 
@@ -40,6 +42,7 @@ struct ModeCase {
     int mode;
     std::vector<bool> shown;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 struct DialogModes : DialogTest, ::testing::WithParamInterface<ModeCase> {};
 

@@ -4,6 +4,8 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 
+#include <ostream>
+
 using namespace hs;
 using namespace hs::test;
 
@@ -73,6 +75,7 @@ struct FailCase {
     int line;
     const char* fragment;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 struct ScriptFailures : ScriptTest, ::testing::WithParamInterface<FailCase> {};
 } // namespace
 

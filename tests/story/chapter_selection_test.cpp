@@ -8,6 +8,8 @@
 #include "shell/DialogForm.h"
 #include "story/StoryChoiceUILogic.h"
 
+#include <ostream>
+
 namespace hs::test {
 namespace {
 
@@ -88,6 +90,7 @@ struct ClickCase {
     const char* title;
     const char* message;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 struct ChapterClickTest : ChapterSelectionTest, ::testing::WithParamInterface<ClickCase> {};
 
 // Guards what a pressed chapter answers, by its state.

@@ -6,6 +6,8 @@
 
 #include "story/StoryUILogic.h"
 
+#include <ostream>
+
 namespace hs::test {
 namespace {
 
@@ -128,6 +130,7 @@ struct ActionCase {
     int fireExp, waterExp, waterUnlocked;
     int roles, lovePoints;
 };
+void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.name; }
 
 struct CompletionActionTest : SegmentEngineTest, ::testing::WithParamInterface<ActionCase> {};
 
@@ -358,6 +361,7 @@ struct MiniGameCase {
     int nextScene;
     bool error;
 };
+void PrintTo(const MiniGameCase& c, std::ostream* os) { *os << c.name; }
 struct MiniGameStartTest : SegmentEngineTest, ::testing::WithParamInterface<MiniGameCase> {};
 
 // Guards the mini-game switch: the scene id for each game, and an unknown name logged

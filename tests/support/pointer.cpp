@@ -30,6 +30,16 @@ void Pointer::Drag(Vec2 from, Vec2 to, int frames) {
     At(InputEvent::Kind::PointerUp, to);
 }
 
+void Pointer::MouseClickAt(Vec2 screen) {
+    m_engine.Get<InputQueue>()->Push(InputEvent(InputEvent::Kind::PointerMove, screen));
+    ClickAt(screen);
+}
+
+void Pointer::MouseDrag(Vec2 from, Vec2 to, int frames) {
+    m_engine.Get<InputQueue>()->Push(InputEvent(InputEvent::Kind::PointerMove, from));
+    Drag(from, to, frames);
+}
+
 Vec2 ScreenCentre(Engine& engine, const GameObject& obj) {
     auto* rt = obj.GetComponent<RectTransform>();
     if (!rt) return {};

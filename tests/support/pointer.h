@@ -24,6 +24,9 @@ public:
     void ClickAt(Vec2 screen);
     // Press, move there over `frames` frames, release.
     void Drag(Vec2 from, Vec2 to, int frames = 8);
+    // The same as a mouse gives them: it moves onto the point and presses in one frame.
+    void MouseClickAt(Vec2 screen);
+    void MouseDrag(Vec2 from, Vec2 to, int frames);
     // On the centre of an object's rectangle, laid out as the pointer will see it.
     void Click(const GameObject* obj);
     void Click(const Component* c);

@@ -7,6 +7,8 @@
 #include "ui/ArchiveCreateUILogic.h"
 #include "ui/ArchiveUILogic.h"
 
+#include <ostream>
+
 using namespace hs;
 using namespace hs::test::meta;
 
@@ -38,6 +40,7 @@ struct NameCase {
     bool accepted;
     const char* tips;  // when refused
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 struct CreateNames : ArchiveCreate, ::testing::WithParamInterface<NameCase> {};
 

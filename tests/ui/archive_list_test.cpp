@@ -6,6 +6,7 @@
 #include "ui/ArchiveSlot.h"
 #include "ui/ArchiveUILogic.h"
 
+#include <ostream>
 #include <vector>
 
 using namespace hs;
@@ -18,6 +19,7 @@ struct CompareCase {
     std::optional<std::string> x, y;
     int expected;  // Compare(x, y)
 };
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
 
 struct SaveTimeOrder : ::testing::TestWithParam<CompareCase> {};
 

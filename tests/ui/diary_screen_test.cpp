@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "ui/DiaryUILogic.h"
 
+#include <ostream>
 #include <vector>
 
 using namespace hs;
@@ -94,6 +95,7 @@ struct TextCase {
     Lines lines;
     const char* warning;  // a fragment of the warning logged, or nullptr for none
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 struct ChapterText : DiaryScreen, ::testing::WithParamInterface<TextCase> {};
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 using namespace hs;
 
@@ -48,6 +49,7 @@ struct ShowCase {
     Vec2 point, size, pivot;
     Rect rect;
 };
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 struct GuideMaskShow : GuideMaskTest, ::testing::WithParamInterface<ShowCase> {};
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 using namespace hs;
 using namespace hs::test::meta;
@@ -21,6 +22,7 @@ struct PercentCase {
     float fill;
     const char* text;
 };
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.name; }
 
 struct PercentText : ::testing::TestWithParam<PercentCase> {};
 

@@ -18,6 +18,7 @@ struct BareCase {
     const char* asset;
     const char* logic;
 };
+void PrintTo(const BareCase& c, std::ostream* os) { *os << c.name; }
 
 struct BareLayout : MetaScreensTest, ::testing::WithParamInterface<BareCase> {};
 

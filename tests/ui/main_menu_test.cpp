@@ -7,6 +7,8 @@
 #include "ui/MainUILogic.h"
 #include "ui/RobotUILogic.h"
 
+#include <ostream>
+
 namespace hs::test::screens_main {
 namespace {
 
@@ -76,6 +78,7 @@ struct UnlockCase {
     const char* flag;
     UIFormId opens;
 };
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.label; }
 
 struct UnlockFunctionTest : MainMenuTest, ::testing::WithParamInterface<UnlockCase> {};
 
@@ -279,6 +282,7 @@ struct ButtonCase {
     Button* (MainUILogic::*button)() const;
     UIFormId opens;
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.label; }
 
 struct MenuButtonTest : MainMenuTest, ::testing::WithParamInterface<ButtonCase> {};
 

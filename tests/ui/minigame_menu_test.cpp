@@ -6,6 +6,8 @@
 #include "ui/MiniGameUILogic.h"
 #include "ui/RobotUILogic.h"
 
+#include <ostream>
+
 namespace hs::test::screens_main {
 namespace {
 
@@ -69,6 +71,7 @@ struct EnterCase {
     bool pressIce;
     const char* expected;
 };
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.label; }
 
 struct MiniGameEnterTest : MiniGameMenuTest, ::testing::WithParamInterface<EnterCase> {};
 

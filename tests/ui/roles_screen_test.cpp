@@ -7,6 +7,7 @@
 #include "ui/RolesUILogic.h"
 #include "ui/RolesUIPhotoAlbum.h"
 
+#include <ostream>
 #include <vector>
 
 using namespace hs;
@@ -19,6 +20,7 @@ struct PhotoCase {
     int lockLevel;
     const char* tips;
 };
+void PrintTo(const PhotoCase& c, std::ostream* os) { *os << c.name; }
 
 struct PhotoHint : ::testing::TestWithParam<PhotoCase> {};
 

@@ -5,6 +5,8 @@
 #include "ui/MyStatusUILogic.h"
 #include "ui/RobotUILogic.h"
 
+#include <ostream>
+
 namespace hs::test::screens_main {
 namespace {
 
@@ -38,6 +40,7 @@ struct ElementCase {
     const char* exp;
     float fill;
 };
+void PrintTo(const ElementCase& c, std::ostream* os) { *os << c.label; }
 
 struct ElementDisplayTest : StatusTest, ::testing::WithParamInterface<ElementCase> {};
 
@@ -139,6 +142,7 @@ struct RefusalCase {
     int lovePoints;
     const char* robotText;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
 
 struct ExchangeRefusalTest : StatusTest, ::testing::WithParamInterface<RefusalCase> {};
 

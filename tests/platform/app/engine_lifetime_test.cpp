@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct DeathOrder {
     const char* name;
     std::vector<int> deaths;  // indices of the three engines, in the order they are destroyed
 };
+void PrintTo(const DeathOrder& c, std::ostream* os) { *os << c.name; }
 
 class EngineLifetime : public ::testing::TestWithParam<DeathOrder> {};
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 using namespace hs;
@@ -103,6 +104,7 @@ struct Leave {
     const char* name;
     SDL_Event away, back;
 };
+void PrintTo(const Leave& c, std::ostream* os) { *os << c.name; }
 
 struct SdlBackgroundTest : BackgroundTest {
     // SDL's dummy video: no GL driver, whose libraries keep allocations the leak check counts.

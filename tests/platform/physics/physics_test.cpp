@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ struct PhysicsTest : ::testing::Test {
 // Guards against body kinds being mixed up: gravity must move only dynamic bodies,
 // velocity only non-static ones, and positions must come back to the objects.
 struct KindCase { const char* name; const char* type; float gravityScale; Vec2 velocity; Vec2 expectedAfterOneSecond; };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 class BodyKinds : public PhysicsTest, public ::testing::WithParamInterface<KindCase> {};
 TEST_P(BodyKinds, MoveAsTheirKindSays) {
     const KindCase& k = GetParam();
@@ -140,6 +142,7 @@ TEST_F(PhysicsTest, SensorsReportTriggersOnlyAndRaysPassThem) {
 // Guards against rays reporting the wrong point, normal or body kind, hitting
 // bodies that are switched off, or misbehaving on a zero direction.
 struct RayCase { const char* name; Vec2 origin; Vec2 dir; bool hit; Vec2 point; Vec2 normal; BodyType kind; };
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 class Rays : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 TEST_P(Rays, ReportPointNormalAndKind) {
     // A wall (edge, implicit static body), a kinematic bubble, a box and a switched-off bubble.
@@ -172,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, Rays, ::testing::Values(
 // surface instead of a radius away), missing what it only grazes, sticking to a wall it
 // starts on while moving away, or hitting switched-off bodies.
 struct CastCase { const char* name; Vec2 origin; Vec2 dir; bool hit; Vec2 centroid; Vec2 normal; BodyType kind; };
+void PrintTo(const CastCase& c, std::ostream* os) { *os << c.name; }
 class Casts : public PhysicsTest, public ::testing::WithParamInterface<CastCase> {};
 TEST_P(Casts, StopTheCircleWhereItFirstTouches) {
     Make({{"name", "wall"}, {"position", {6.5, 0}},

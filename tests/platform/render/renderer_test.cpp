@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 using namespace hs;
@@ -182,6 +183,7 @@ struct OrderCase {
     int redOrder, blueOrder;
     bool redOnTop;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class CanvasOrderTest : public RenderTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -266,6 +268,7 @@ struct FastPathCase {
     nlohmann::json image;  // drawn over white in a 400 x 400 box at the centre
     Color expect;          // at the centre
 };
+void PrintTo(const FastPathCase& c, std::ostream* os) { *os << c.name; }
 
 class FastPathTest : public RenderTest, public ::testing::WithParamInterface<FastPathCase> {};
 

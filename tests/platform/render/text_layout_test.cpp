@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct BreakCase {
     float width;
     std::vector<std::string> lines;
 };
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class LineBreakTest : public ::testing::TestWithParam<BreakCase> {};
 
@@ -76,6 +78,7 @@ struct NameCase {
     float width;
     std::vector<std::string> lines;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class KeepNamesTest : public ::testing::TestWithParam<NameCase> {};
 

@@ -8,6 +8,7 @@
 #include "platform/ui/ui_fixture.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct TopCase {
     int orderA, orderB;
     bool aWins;
 };
+void PrintTo(const TopCase& c, std::ostream* os) { *os << c.name; }
 
 class TopmostTest : public RoutingTest, public ::testing::WithParamInterface<TopCase> {};
 

@@ -16,6 +16,7 @@
 #include <SDL_keycode.h>
 #include <fmt/format.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct ValueCase {
     int start, set, value;
     bool notified;
 };
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class DropdownValueTest : public DropdownTest, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -195,6 +197,7 @@ struct RectCase {
     nlohmann::json rect;
     Rect expect;  // UI space inside a 1000 x 600 parent at (40, 100)
 };
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 class RectTransformTest : public UiTest, public ::testing::WithParamInterface<RectCase> {};
 
