@@ -25,7 +25,6 @@
 #include "shell/GameEvents.h"
 #include "shell/UISoundId.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "player/Rows.h"
 #include "ui/AffectionText.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace hs {
 
