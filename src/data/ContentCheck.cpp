@@ -13,7 +13,7 @@
 #include "data/StoryValues.h"
 #include "platform/services/resource_loader.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <array>

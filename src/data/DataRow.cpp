@@ -2,7 +2,7 @@
 
 #include "data/DataRowJson.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <charconv>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "data/DataRowJson.h"
 #include "platform/core/log.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "data/DataRow.h"
 #include "data/StoryValues.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace hs {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "data/DataRow.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace hs {
 std::vector<std::string_view> SplitValues(std::string_view s, char sep) {

@@ -22,7 +22,6 @@
 #include "shell/UIExtension.h"
 #include "story/StoryUILogic.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <string>

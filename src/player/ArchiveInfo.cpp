@@ -3,7 +3,7 @@
 #include "platform/services/data_table_store.h"
 #include "player/SlotNameForm.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace hs {
 

@@ -1,6 +1,6 @@
 #include "shell/AssetUtility.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace hs::AssetUtility {
 

@@ -6,7 +6,7 @@
 #include "shell/Procedures.h"
 #include "shell/UIExtension.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace hs {
 

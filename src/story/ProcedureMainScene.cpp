@@ -18,7 +18,7 @@
 #include "shell/UIExtension.h"
 #include "shell/UIFormId.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <optional>
 #include <string_view>

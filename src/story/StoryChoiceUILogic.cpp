@@ -17,7 +17,7 @@
 #include "shell/UIFormId.h"
 #include "shell/UISoundId.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace hs {
 namespace {

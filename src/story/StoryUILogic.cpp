@@ -26,7 +26,6 @@
 #include "shell/GameEvents.h"
 #include "shell/UISoundId.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "shell/UISoundId.h"
 
 #include <algorithm>
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cstdint>
 #include <optional>

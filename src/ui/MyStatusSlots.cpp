@@ -17,7 +17,7 @@
 #include "ui/MyStatusUILogic.h"
 #include "ui/AffectionText.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "player/Rows.h"
 #include "ui/AffectionText.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace hs {
 

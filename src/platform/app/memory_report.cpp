@@ -4,7 +4,7 @@
 #include "platform/render/renderer.h"
 #include "platform/services/sound_manager.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cstdio>
 #include <cstring>

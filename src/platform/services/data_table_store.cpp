@@ -4,7 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/services/resource_loader.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <array>
