@@ -112,6 +112,7 @@ struct PlayScript : ::testing::TestWithParam<Script> {
     void SaveSet(const std::string& args) {
         ASSERT_FALSE(newSave.empty()) << "save-set needs a new-save before it";
         const auto [pointer, value] = Verb(args);
+        ASSERT_TRUE(!pointer.empty() && pointer[0] == '/') << "a field path starts with '/': " << pointer;
         nlohmann::ordered_json save = nlohmann::ordered_json::parse(ReadFile(SlotFile(newSave)), nullptr, false);
         ASSERT_FALSE(save.is_discarded()) << "the new save does not read back";
         const nlohmann::ordered_json v = nlohmann::ordered_json::parse(value, nullptr, false);
@@ -124,6 +125,7 @@ struct PlayScript : ::testing::TestWithParam<Script> {
     void ExpectSave(const std::string& args) {
         const auto [slot, rest] = Verb(args);
         auto [pointer, value] = Verb(rest);
+        ASSERT_TRUE(!pointer.empty() && pointer[0] == '/') << "a field path starts with '/': " << pointer;
         const auto save = nlohmann::json::parse(ReadFile(SlotFile(slot)), nullptr, false);
         ASSERT_TRUE(save.is_object()) << "no save of " << slot;
         const nlohmann::json::json_pointer at(pointer);
