@@ -140,9 +140,10 @@ TEST_F(FormsTest, MainFontNoneIsRefusedAndKept) {
 // Guards against a main font kept for the whole process: a second engine made after the
 // first one went must start with no font, and set its own without touching the first.
 TEST(MainFontsTest, EachEngineKeepsItsOwnFont) {
-    auto makeEngine = [] {
+    test::Sandbox dir{"main-fonts"};
+    auto makeEngine = [&dir] {
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / "hs-main-fonts-test").string();
+        o.dataPath = dir.Str();
         return std::make_unique<Engine>(o);
     };
     auto font = std::make_shared<FontAsset>(FontAsset{"MainFont", "Assets/Res/Fonts/MainFont.ttf", "first"});

@@ -258,8 +258,9 @@ TEST(WindowLoop, AStillScreenIsRedrawnSmoothOnceAndThenLeftAlone) {
 TEST(WindowLoop, AnOutsidePacedLoopRunsFramesOnlyWhenDue) {
     if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "offscreen")
         GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    test::Sandbox dir{"window-loop"};
     EngineOptions o;
-    o.dataPath = (std::filesystem::temp_directory_path() / "hs-window-loop").string();
+    o.dataPath = dir.Str();
     o.headless = false;
     Engine engine(o);
     Lifetime owner = std::make_shared<int>(0);

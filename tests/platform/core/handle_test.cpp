@@ -1,6 +1,7 @@
 #include "platform/app/engine.h"
 #include "platform/core/handle.h"
 #include "platform/core/world.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,11 @@ struct SubPart : Part {
 };
 
 struct HandleTest : ::testing::Test {
+    test::Sandbox dir{"handle"};
     std::unique_ptr<Engine> engine;
     void SetUp() override {
         EngineOptions o;
-        o.dataPath = (std::filesystem::temp_directory_path() / "hs-handle-test").string();
+        o.dataPath = dir.Str();
         engine = std::make_unique<Engine>(o);
     }
     World& world() { return engine->world; }
