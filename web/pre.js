@@ -59,10 +59,15 @@ Module.preRun.push(function () {
   get('music/list.json').then(function (list) {
     var tracks = JSON.parse(new TextDecoder().decode(list));
     FS.mkdirTree('/Assets/Res/Music');
+    // The loading bar counts the music's bytes with the content's.
+    var total = 0, done = 0;
+    tracks.forEach(function (t) { total += t.bytes || 0; });
+    var told = function () { if (Module.hsProgress) Module.hsProgress('music', done, total); };
+    told();
     // Every download at once; one decode at a time keeps the memory of a single track.
     var chain = Promise.resolve();
     tracks.forEach(function (track) {
-      var bytes = get('music/' + track.name + '.mp3');
+      var bytes = get('music/' + track.name + '.mp3').then(function (b) { done += track.bytes || 0; told(); return b; });
       bytes.catch(function () {});  // told where the chain reaches it
       chain = chain.then(function () { return bytes; })
         .then(function (b) { return decode(track, b); })
