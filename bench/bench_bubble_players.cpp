@@ -23,6 +23,7 @@
 #include "bubble/StageNode.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "game/Game.h"
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/app/input.h"
 #include "platform/core/log.h"

@@ -2,6 +2,7 @@
 //
 //  BM_FormsFrame        one engine frame with the given number of open forms updating (aim: a small part of 0.17 ms)
 //  BM_ReopenFromPool    close a form, let it go back to the pool, open it again (the hot path of screens)
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
 #include "platform/services/ui_form_manager.h"

@@ -8,6 +8,7 @@
 // Whole-process figures (exec, dynamic linking, the display) come from
 // `../shared/peers/run build/bin/heartspell`; these measure our own part of them.
 #include "game/Game.h"
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/app/sdl_app.h"
 #include "platform/core/log.h"

@@ -3,6 +3,7 @@
 // reveal, typing sound, pointer check, form updates). Budget for all game logic of a
 // frame: 0.17 ms.
 #include "game/Game.h"
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
 #include "shell/GameEntry.h"

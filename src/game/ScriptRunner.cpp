@@ -1,6 +1,8 @@
 #include "game/ScriptRunner.h"
 
+#include "platform/app/engine.h"
 #include "platform/app/input.h"
+#include "platform/core/object.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"

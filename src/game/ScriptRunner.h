@@ -33,6 +33,8 @@
 
 namespace hs {
 
+class GameObject;
+
 struct ScriptResult {
     bool ok = true;
     int line = 0;         // the failing line (1-based), 0 when none

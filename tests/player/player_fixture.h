@@ -7,7 +7,7 @@
 #include "data/DRLoveTitle.h"
 #include "data/DRStoryChapter.h"
 #include "data/DRStoryVolume.h"
-#include "platform/app/engine.h"
+#include "platform/app/engine_services.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
 #include "platform/services/data_table_store.h"
@@ -16,6 +16,7 @@
 #include "player/Install.h"
 #include "player/JsonFileSettingHelper.h"
 #include "shell/GameEntry.h"
+#include "support/engine_owner.h"
 #include "support/sandbox.h"
 #include "support/tables.h"
 
@@ -46,7 +47,7 @@ inline constexpr const char* kVolumeTable =
     "\t1\t\t第一卷\t10001\t10002\t\t\t\t\t\n"
     "\t2\t\t第二卷\t10003\t10003\t\t\t\t\t\n";
 
-inline void LoadFixtureTables(Engine& engine) {
+inline void LoadFixtureTables(EngineServices& engine) {
     DataTableStore& store = *engine.dataTables;
     ParseInto<DRGirl>(store, kGirlTable, "Girl.txt");
     ParseInto<DRLoveTitle>(store, kLoveTitleTable, "LoveTitle.txt");
@@ -61,14 +62,14 @@ protected:
 
     // Builds a game over the same data folder (a restart keeps the saves).
     void MakeGame(bool withTables = true) {
-        engine_.reset();
+        app_.reset();
         EngineOptions options;
         options.contentRoot = content_.Str();
         options.dataPath = data_.Str();
-        engine_ = std::make_unique<Engine>(options);
+        engine_.Make(options);
         InstallPlayer(*engine_);
         if (withTables) LoadFixtureTables(*engine_);
-        app_ = std::make_unique<HeadlessApp>(*engine_);
+        app_ = std::make_unique<HeadlessApp>(engine_.Full());
     }
 
     ArchiveComponent& Archive() { return *engine_->Get<ArchiveComponent>(); }
@@ -79,7 +80,7 @@ protected:
 
     Sandbox data_{"player-data"};
     Sandbox content_{"player-content"};
-    std::unique_ptr<Engine> engine_;
+    EngineOwner engine_;
     std::unique_ptr<HeadlessApp> app_;
 };
 

@@ -5,6 +5,7 @@
 #include "data/DRMusic.h"
 #include "data/DRUIForm.h"
 #include "data/DRUISound.h"
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
 #include "platform/services/data_table_store.h"

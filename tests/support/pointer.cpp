@@ -1,5 +1,6 @@
 #include "support/pointer.h"
 
+#include "platform/app/engine.h"
 #include "platform/core/object.h"
 #include "platform/services/sound_manager.h"
 #include "platform/ui/label.h"

@@ -1,5 +1,6 @@
 #include "ui/GuideMask.h"
 
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"

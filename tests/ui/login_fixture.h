@@ -12,6 +12,7 @@
 #include "data/DRStoryVolume.h"
 #include "data/DRUIForm.h"
 #include "data/DRUISound.h"
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/app/input.h"
 #include "platform/core/log.h"

@@ -3,6 +3,7 @@
 // and writes the screen as a PNG, for looking at layouts.
 #include "data/DataTables.h"
 #include "game/Game.h"
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"

@@ -1,5 +1,6 @@
 #include "platform/services/ui_form_manager.h"
 
+#include "platform/app/engine.h"
 #include "platform/app/headless_app.h"
 #include "platform/core/log.h"
 #include "support/sandbox.h"
