@@ -8,6 +8,7 @@
 #include "platform/ui/label.h"
 #include "player/ArchiveComponent.h"
 #include "player/JsonForm.h"
+#include "scenario/game_run.h"
 #include "shell/DialogForm.h"
 #include "shell/GameEntry.h"
 #include "shell/GameEvents.h"
@@ -25,32 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SaveNotices : ::testing::Test {
-    Sandbox box{"save-notices"};
-    fs::path dir = box.Path();
+struct SaveNotices : GameRunTest<> {
+    SaveNotices() : GameRunTest("save-notices") {}
     LogCapture log;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<ScriptRunner> run;
 
-    void SetUp() override {
-    }
-    void TearDown() override {
-        run.reset();
-        engine.reset();
-    }
-    void Start() {
-        GameOptions o;
-        o.dataPath = dir.string();
-        o.audio = false;
-        engine = CreateGame(o);
-        run = std::make_unique<ScriptRunner>(*engine);
-    }
+    void SetUp() override {}  // each test writes its files first, then starts
     void Write(const std::string& file, const std::string& bytes) { WriteFile(dir / file, bytes); }
     std::string Read(const std::string& file) { return ReadFile(dir / file); }
-    void Step(const std::string& line) {
-        std::string error;
-        ASSERT_TRUE(run->RunLine(line, error)) << line << ": " << error;
-    }
     std::size_t OpenDialogs() { return GameEntry::UI()->GetUIForms("Assets/Res/UI/UIForms/DialogForm.json").size(); }
     DialogForm* Dialog() { return dynamic_cast<DialogForm*>(UIExtension::GetUIForm(GameEntry::UI(), UIFormId::DialogForm)); }
     // Waits for the one notice dialog and answers its message, then confirms it by pointer.

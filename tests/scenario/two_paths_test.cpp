@@ -16,6 +16,7 @@
 #include "match3/ProcedureLinkGameScene.h"
 #include "player/ArchiveComponent.h"
 #include "player/BuiltinDataComponent.h"
+#include "scenario/game_run.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
 #include "shell/UIExtension.h"
@@ -51,39 +52,14 @@ const std::map<int, int> kForLanxi = {
     {1000700105, 2}, {1000700206, 1}, {1000800109, 1},
 };
 
-struct TwoPaths : ::testing::Test {
-    Sandbox box{"two-paths"};
-    fs::path dir = box.Path();
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<ScriptRunner> run;
+struct TwoPaths : GameRunTest<> {
+    TwoPaths() : GameRunTest("two-paths") {}
     LogCapture log;
     bool leanToLanxi = true;
     int choicesMade = 0;
 
-    void SetUp() override {
-        GameOptions o;
-        o.dataPath = dir.string();
-        o.audio = false;
-        engine = CreateGame(o);
-        run = std::make_unique<ScriptRunner>(*engine);
-    }
-    void TearDown() override {
-        run.reset();
-        engine.reset();
-    }
 
-    HeadlessApp& App() { return run->App(); }
     ArchiveComponent& Archive() { return *GameEntry::Archive(); }
-    bool Has(UIFormId id) { return UIExtension::HasUIForm(GameEntry::UI(), id); }
-    bool Until(float seconds, const std::function<bool()>& done) { return App().UpdateUntil(static_cast<int>(seconds * 60), done); }
-    void Step(const std::string& line) {
-        std::string error;
-        ASSERT_TRUE(run->RunLine(line, error)) << line << ": " << error;
-    }
-    void ClickObject(GameObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        run->ClickAt(ScreenCentre(*engine, *obj));
-    }
     void Shot(const std::string& name) {
         const char* d = std::getenv("HS_SHOT_DIR");
         if (!d) return;

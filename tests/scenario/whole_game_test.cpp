@@ -19,6 +19,7 @@
 #include "match3/ProcedureLinkGameScene.h"
 #include "player/ArchiveComponent.h"
 #include "player/BuiltinDataComponent.h"
+#include "scenario/game_run.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
 #include "shell/UIExtension.h"
@@ -43,38 +44,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WholeGameRun : ::testing::Test {
-    Sandbox box{"whole-game"};
-    fs::path dir = box.Path();
+struct WholeGameRun : GameRunTest<> {
+    WholeGameRun() : GameRunTest("whole-game") {}
     LogCapture log;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<ScriptRunner> run;
 
-    void SetUp() override {
-        GameOptions o;
-        o.dataPath = dir.string();
-        o.audio = false;
-        engine = CreateGame(o);
-        run = std::make_unique<ScriptRunner>(*engine);
-    }
-    void TearDown() override {
-        run.reset();
-        engine.reset();
-    }
 
-    HeadlessApp& App() { return run->App(); }
-    bool Has(UIFormId id) { return UIExtension::HasUIForm(GameEntry::UI(), id); }
-    bool Until(float seconds, const std::function<bool()>& done) {
-        return App().UpdateUntil(static_cast<int>(seconds * 60), done);
-    }
-    void Step(const std::string& line) {
-        std::string error;
-        ASSERT_TRUE(run->RunLine(line, error)) << line << ": " << error;
-    }
-    void ClickObject(GameObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        run->ClickAt(ScreenCentre(*engine, *obj));
-    }
     nlohmann::json Saved(const std::string& slot) {
         std::ifstream in(dir / (ArchiveComponent::PlayerSettingName(slot) + ".json"), std::ios::binary);
         return nlohmann::json::parse(in, nullptr, false);

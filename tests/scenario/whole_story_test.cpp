@@ -18,6 +18,7 @@
 #include "platform/ui/ui_system.h"
 #include "player/ArchiveComponent.h"
 #include "player/BuiltinDataComponent.h"
+#include "scenario/game_run.h"
 #include "shell/GameEntry.h"
 #include "shell/Procedures.h"
 #include "shell/UIExtension.h"
@@ -44,43 +45,21 @@ namespace fs = std::filesystem;
 // The first line of the finale's branch: "?top:1|…,top:2|…".
 constexpr int kEndingBranchLine = 1001700201;
 
-struct StoryToTheEnd : ::testing::TestWithParam<int> {
-    Sandbox box{"whole-story"};
-    fs::path dir = box.Path();
+struct StoryToTheEnd : GameRunTest<::testing::TestWithParam<int>> {
+    StoryToTheEnd() : GameRunTest("whole-story") {}
     LogCapture log;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<ScriptRunner> run;
     std::set<int> seen;  // every line shown
     int favourite = 0;
     std::set<int> shots;  // lines to photograph once they are on screen
 
     void SetUp() override {
         favourite = GetParam();
-        GameOptions o;
-        o.dataPath = dir.string();
-        o.audio = false;
-        engine = CreateGame(o);
-        run = std::make_unique<ScriptRunner>(*engine);
-    }
-    void TearDown() override {
-        run.reset();
-        engine.reset();
+        Start();
     }
 
-    HeadlessApp& App() { return run->App(); }
     const DataTableStore& Tables() { return GameEntry::DataTable(); }
     StoryData& Story() { return *GameEntry::Archive()->m_story_model; }
-    bool Has(UIFormId id) { return UIExtension::HasUIForm(GameEntry::UI(), id); }
-    bool Until(float seconds, const std::function<bool()>& done) { return App().UpdateUntil(static_cast<int>(seconds * 60), done); }
     StoryUILogic* Dialogue() { return dynamic_cast<StoryUILogic*>(UIExtension::GetUIForm(GameEntry::UI(), UIFormId::StoryUI)); }
-    void Step(const std::string& line) {
-        std::string error;
-        ASSERT_TRUE(run->RunLine(line, error)) << line << ": " << error;
-    }
-    void ClickObject(GameObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        run->ClickAt(ScreenCentre(*engine, *obj));
-    }
     bool MainMenuUp() {
         auto* main = engine->procedures.Get<ProcedureMainScene>();
         return engine->procedures.IsCurrent<ProcedureMainScene>() && main->MainMenu() &&

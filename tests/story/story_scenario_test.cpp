@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "player/ArchiveComponent.h"
+#include "scenario/game_run.h"
 #include "shell/GameEntry.h"
 #include "shell/GameEvents.h"
 #include "shell/Procedures.h"
@@ -32,35 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct StoryScenario : ::testing::Test {
-    Sandbox box{"story-scenario"};
-    fs::path dir = box.Path();
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<ScriptRunner> run;
+struct StoryScenario : GameRunTest<> {
+    StoryScenario() : GameRunTest("story-scenario") {}
     std::set<int> linesSeen;
     bool m_choiceShot = false;
 
-    void SetUp() override {
-        GameOptions o;
-        o.dataPath = dir.string();
-        o.audio = false;
-        engine = CreateGame(o);
-        run = std::make_unique<ScriptRunner>(*engine);
-    }
-    void TearDown() override {
-        run.reset();
-        engine.reset();
-    }
-    HeadlessApp& App() { return run->App(); }
     ArchiveComponent& Archive() { return *GameEntry::Archive(); }
     StoryUILogic* Dialogue() { return dynamic_cast<StoryUILogic*>(UIExtension::GetUIForm(GameEntry::UI(), UIFormId::StoryUI)); }
     std::string ShotPath(const std::string& name) {
         const char* d = std::getenv("HS_SHOT_DIR");
         return (d ? fs::path(d) : dir) / name;
-    }
-    void ClickObject(GameObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        run->ClickAt(ScreenCentre(*engine, *obj));
     }
     void Click(const std::string& path) {
         std::string error;
